@@ -1,0 +1,85 @@
+# Shared by scripts/build, scripts/run and scripts/test: machine set-up, build, and the Wine prefix.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+TEMPLATE="$BUILD/wineprefix-template"
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# Debian packages the build and the Wine test bed need (i386 for the 32-bit Wine loader).
+APT_PACKAGES=(cmake ninja-build make g++ g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools
+  wine wine32:i386 wine64 xvfb xauth xdotool imagemagick librsvg2-bin fonts-wqy-zenhei
+  googletest locales binfmt-support x11-utils)
+
+ensure_packages() {
+  local missing=()
+  dpkg --print-foreign-architectures | grep -qx i386 || { as_root dpkg --add-architecture i386; as_root apt-get update -q; }
+  for p in "${APT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  ensure_i386_exec
+  ensure_locale
+}
+
+# Some kernels (virtual machines without the 32-bit compatibility segment) cannot run i386 code.
+# There the 32-bit Wine loader runs under qemu's user-mode emulator; qemu 7.2 of bookworm does not
+# honour MAP_FIXED_NOREPLACE and makes every Wine start take a minute, so the backported qemu is used.
+ensure_i386_exec() {
+  if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then return; fi
+  if ! dpkg --compare-versions "$(dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null || echo 0)" ge 1:8; then
+    if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      echo 'deb http://deb.debian.org/debian bookworm-backports main' | as_root tee /etc/apt/sources.list.d/bookworm-backports.list >/dev/null
+    fi
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -t bookworm-backports qemu-user-static
+  fi
+  [ -e /proc/sys/fs/binfmt_misc/register ] || as_root mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  # The registration keeps the interpreter file open ('F'), so re-register after an upgrade.
+  [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && echo -1 | as_root tee /proc/sys/fs/binfmt_misc/qemu-i386 >/dev/null
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+    | as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "cannot run i386 programs on this machine" >&2; exit 1; }
+}
+
+# Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives code page 936.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$' && return
+  as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+}
+
+build() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-mingw.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD"
+}
+
+# One prepared prefix; every test and every run works on its own copy of it (tests/wine-run).
+prepare_template() {
+  [ -f "$TEMPLATE/.ready" ] && return
+  rm -rf "$TEMPLATE" "$BUILD/wine-home"
+  mkdir -p "$BUILD/wine-home"
+  (
+    export HOME="$BUILD/wine-home" WINEPREFIX="$TEMPLATE" WINEDEBUG=-all LANG=zh_CN.UTF-8 \
+      WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+    unset DISPLAY
+    wineboot -i >/dev/null 2>&1
+    # reg import reads version-5 files as UTF-16.
+    iconv -f UTF-8 -t UTF-16 "$ROOT/tests/prefix.reg" > "$BUILD/prefix.reg"
+    wine reg import "$(winepath -w "$BUILD/prefix.reg")" >/dev/null 2>&1
+    wineserver -w
+  )
+  # The new prefix links Desktop, Documents, ... to $HOME; make them real folders of the prefix.
+  local u
+  for u in "$TEMPLATE"/drive_c/users/*/; do
+    for l in "$u"*; do
+      if [ -L "$l" ]; then rm "$l"; mkdir "$l"; fi
+    done
+  done
+  touch "$TEMPLATE/.ready"
+}

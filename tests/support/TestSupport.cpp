@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+#include <atomic>
+
+namespace testsupport {
+
+std::string BuildDir() { return NIMBARA_BUILD_DIR; }
+std::string SourceDir() { return NIMBARA_SOURCE_DIR; }
+
+std::string ReadFileBytes(const std::string& path, bool* ok) {
+  if (ok) *ok = false;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string out;
+  char buf[65536];
+  DWORD got = 0;
+  bool good = true;
+  while ((good = ReadFile(h, buf, sizeof buf, &got, nullptr)) && got > 0) out.append(buf, got);
+  CloseHandle(h);
+  if (ok) *ok = good;
+  return out;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool good = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
+  CloseHandle(h);
+  return good;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirExists(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string MakeTempDir(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  for (;;) {
+    std::string dir = std::string(tmp) + hint + "_" + std::to_string(GetCurrentProcessId()) + "_" +
+                      std::to_string(counter++);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,17 @@
+#pragma once
+// Helpers shared by the test programs: where the build lives, and small Win32 conveniences.
+#include <windows.h>
+#include <string>
+
+namespace testsupport {
+// The build folder and the source tree, as Windows paths (through Wine's Z: drive).
+std::string BuildDir();
+std::string SourceDir();
+// The whole content of a file, or an empty string with ok=false when it cannot be read.
+std::string ReadFileBytes(const std::string& path, bool* ok = nullptr);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+// A new empty folder under the prefix's temp folder, without a trailing backslash.
+std::string MakeTempDir(const std::string& hint);
+}
