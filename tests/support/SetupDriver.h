@@ -1,0 +1,49 @@
+#pragma once
+// Drives the real setup program from a test program in the same Wine prefix, as a user would:
+// starts it with a command line, finds its window, clicks at design positions, answers its
+// message boxes and waits for it to end.
+#include <windows.h>
+#include <string>
+#include "Owned.h"
+
+namespace testsupport {
+
+// The path of the built setup program.
+std::string SetupExePath();
+
+struct MessageBoxSeen {
+  std::string Title;  // ANSI, as the box shows it
+  std::string Text;
+  UINT Icon = 0;  // MB_ICONWARNING, MB_ICONERROR, ... as far as the box reveals it (0 if unknown)
+};
+
+class SetupProcess {
+ public:
+  // Starts `exe` with `arguments` (the part after the program name) and waits for its window.
+  SetupProcess(const std::string& exe, const std::string& arguments);
+  ~SetupProcess();  // ends the program if it still runs
+  SetupProcess(const SetupProcess&) = delete;
+  SetupProcess& operator=(const SetupProcess&) = delete;
+
+  HWND Window() const { return window_; }
+  DWORD ProcessId() const { return pid_; }
+  // The window's top-left corner on the screen.
+  POINT Origin() const;
+  // A left click at client coordinates of the main window, delivered as real input at that screen point.
+  void Click(int x, int y);
+  // Waits for a message box of this process, returns what it says and presses its OK button.
+  MessageBoxSeen AnswerMessageBox(DWORD timeoutMs = 60000);
+  // True when the program ended within the time; its exit code then in *code.
+  bool WaitForExit(DWORD timeoutMs, DWORD* code = nullptr);
+  bool Running() const;
+
+ private:
+  appkit::KernelHandle process_;
+  DWORD pid_ = 0;
+  HWND window_ = nullptr;
+};
+
+// Top-level visible windows of a process with the given class name ("#32770" for dialogs).
+HWND FindProcessWindow(DWORD pid, const char* className, DWORD timeoutMs);
+
+}  // namespace testsupport
