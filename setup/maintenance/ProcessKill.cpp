@@ -1,0 +1,82 @@
+#include "ProcessKill.h"
+
+#include <tlhelp32.h>
+
+#include <cstring>
+
+#include "Owned.h"
+
+// The ANSI record of the Tool Help walk; dwSize tells the system which layout we pass.
+static_assert(sizeof(PROCESSENTRY32) == 296, "PROCESSENTRY32 must be the 296-byte ANSI record");
+static_assert(sizeof(TOKEN_PRIVILEGES) == 16, "TOKEN_PRIVILEGES with one entry must be 16 bytes");
+
+namespace {
+
+// In the ANSI code page a trail byte may equal '\\' or an ASCII letter; it belongs to its character
+// and is never a separator or a letter of its own. Calls onByte(index) for each single-byte character.
+template <typename F>
+void ForEachSingleByte(const std::string& text, F onByte) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
+      ++i;
+      continue;
+    }
+    onByte(i);
+  }
+}
+
+std::string AsciiUpper(std::string text) {
+  ForEachSingleByte(text, [&](size_t i) {
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+  });
+  return text;
+}
+
+std::string FileNamePart(const std::string& text) {
+  size_t start = 0;
+  ForEachSingleByte(text, [&](size_t i) {
+    if (text[i] == '\\' || text[i] == ':') start = i + 1;
+  });
+  return text.substr(start);
+}
+
+}  // namespace
+
+bool ExeNameMatches(std::string ExeText, std::string ExeFileName) {
+  const std::string wanted = AsciiUpper(ExeFileName);
+  return AsciiUpper(FileNamePart(ExeText)) == wanted || AsciiUpper(ExeText) == wanted;
+}
+
+bool KillProcessByName(std::string ExeFileName) {
+  bool result = false;
+  appkit::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+    // szExeFile need not be NUL-terminated when the name fills it.
+    std::string exe(entry.szExeFile, strnlen(entry.szExeFile, sizeof entry.szExeFile));
+    if (!ExeNameMatches(exe, ExeFileName)) continue;
+    appkit::KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+    result = process && TerminateProcess(process.get(), 0);
+  }
+  return result;
+}
+
+bool SetTokenPrivilege(HANDLE Token, std::string Privilege, bool Enable) {
+  TOKEN_PRIVILEGES tp{};
+  tp.PrivilegeCount = 1;
+  if (!LookupPrivilegeValueA(nullptr, Privilege.c_str(), &tp.Privileges[0].Luid)) return false;
+  tp.Privileges[0].Attributes = Enable ? SE_PRIVILEGE_ENABLED : 0;
+  // AdjustTokenPrivileges also returns TRUE when the token lacks the privilege; only the last error
+  // (ERROR_NOT_ALL_ASSIGNED) tells. Clear it first so an earlier error cannot be read as this one's.
+  SetLastError(ERROR_SUCCESS);
+  AdjustTokenPrivileges(Token, FALSE, &tp, sizeof tp, nullptr, nullptr);
+  return GetLastError() == ERROR_SUCCESS;
+}
+
+bool EnableDebugPrivilege() {
+  appkit::KernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.put())) return false;
+  return SetTokenPrivilege(token.get(), "SeDebugPrivilege", true);
+}
