@@ -55,6 +55,9 @@ inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void CloseRegKey(HKEY k) { ::RegCloseKey(k); }
 inline void DeleteGdiObject(HGDIOBJ o) { ::DeleteObject(o); }
 inline void UnloadModule(HMODULE m) { ::FreeLibrary(m); }
+inline void DeleteMemoryDC(HDC dc) { ::DeleteDC(dc); }
+template <typename T>
+inline void FreeCoTaskMem(T* p) { ::CoTaskMemFree(p); }
 
 // Threads, processes and tokens: "none" is null.
 using KernelHandle = Owned<HandleTraits<HANDLE, CloseKernelHandle>>;
@@ -64,6 +67,11 @@ using FindHandle = Owned<HandleTraits<HANDLE, CloseFind, true>>;
 using RegKey = Owned<HandleTraits<HKEY, CloseRegKey>>;
 using GdiObject = Owned<HandleTraits<HGDIOBJ, DeleteGdiObject>>;
 using Module = Owned<HandleTraits<HMODULE, UnloadModule>>;
+// CreateCompatibleDC's device contexts.
+using MemoryDC = Owned<HandleTraits<HDC, DeleteMemoryDC>>;
+// Memory from the COM task allocator (the shell's item lists among others).
+template <typename T>
+using CoTaskMem = Owned<HandleTraits<T*, FreeCoTaskMem<T>>>;
 
 // A COM interface pointer released once.
 template <typename I>
