@@ -7,7 +7,9 @@
 
 namespace {
 
-bool DirGone(const std::string& dir) {
+// Dir ends in its separator; asked without it, a file of that name counts as still there.
+bool DirGone(std::string dir) {
+  if (dir.size() > 1 && dir[dir.size() - 2] != ':') dir.pop_back();
   if (GetFileAttributesA(dir.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
