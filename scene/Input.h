@@ -1,0 +1,40 @@
+#pragma once
+// Mouse and keyboard for the scene: presses, clicks on release, hover, the hand cursor, window
+// dragging from painted background, keyboard focus order and text box editing.
+#include <windows.h>
+#include "Objects.h"
+
+namespace scene {
+
+class TvxScene;
+
+class SceneInput {
+ public:
+  explicit SceneInput(TvxScene& scene) : scene_(scene) {}
+  // True when the message was the scene's; result then holds the answer.
+  bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+ private:
+  void MouseDown(int x, int y);
+  void MouseMove(int x, int y);
+  void MouseUp(int x, int y);
+  void EndPress();
+  bool SetCursorAt(int x, int y);
+  bool KeyDown(WPARAM key);
+  bool Char(wchar_t ch);
+  bool ImeComposition(LPARAM lp);
+  void MoveFocus(bool backwards);
+  TvxTextBox* FocusedTextBox() const;
+  int CaretIndexAt(const TvxTextBox& box, int x) const;
+
+  TvxScene& scene_;
+  bool dragging_ = false;
+  POINT dragOffset_{};  // cursor minus window origin, on the screen
+  bool tracking_ = false;
+};
+
+// Clipboard text for the text box.
+std::wstring ClipboardText(HWND owner);
+void SetClipboardText(HWND owner, const std::wstring& text);
+
+}  // namespace scene

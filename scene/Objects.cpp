@@ -1,0 +1,178 @@
+#include "Objects.h"
+#include <cctype>
+#include <cmath>
+#include "Scene.h"
+
+namespace scene {
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Background: return "TvxBackground";
+    case Kind::Layout: return "TvxLayout";
+    case Kind::Rectangle: return "TvxRectangle";
+    case Kind::Image: return "TvxImage";
+    case Kind::Text: return "TvxText";
+    case Kind::Button: return "TvxButton";
+    case Kind::BitmapStateButton: return "TvxBitmapStateButton";
+    case Kind::CheckBox: return "TvxCheckBox";
+    case Kind::RadioButton: return "TvxRadioButton";
+    case Kind::TextBox: return "TvxTextBox";
+    case Kind::ProgressBar: return "TvxProgressBar";
+    case Kind::FloatAnimation: return "TvxFloatAnimation";
+  }
+  return "";
+}
+
+std::string StyleNameFor(const TvxObject& object) {
+  std::string resource;
+  if (auto* b = dynamic_cast<const TvxButton*>(&object)) resource = b->Resource;
+  if (auto* p = dynamic_cast<const TvxProgressBar*>(&object)) resource = p->Resource;
+  if (!resource.empty()) return resource;
+  std::string name = std::string(KindName(object.ObjectKind())).substr(3);  // without "Tvx"
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name + "style";
+}
+
+TvxObject& TvxObject::AddChild(std::unique_ptr<TvxObject> child) {
+  child->parent_ = this;
+  child->AttachTo(scene_);
+  children_.push_back(std::move(child));
+  Changed();
+  return *children_.back();
+}
+
+void TvxObject::AttachTo(TvxScene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->AttachTo(scene);
+}
+
+void TvxObject::SetBounds(const RectF& bounds) {
+  bounds_ = bounds;
+  if (scene_) scene_->Realign();
+  Changed();
+}
+
+RectF TvxObject::AbsoluteRect() const {
+  RectF r = bounds_;
+  for (const TvxObject* p = parent_; p; p = p->parent_) {
+    r.X += p->bounds_.X;
+    r.Y += p->bounds_.Y;
+  }
+  return r;
+}
+
+void TvxObject::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  Changed();
+}
+
+bool TvxObject::AbsoluteVisible() const {
+  for (const TvxObject* o = this; o; o = o->parent_)
+    if (!o->visible_) return false;
+  return true;
+}
+
+void TvxObject::SetHitTest(bool hitTest) { hitTest_ = hitTest; }
+
+void TvxObject::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+bool TvxObject::AbsoluteEnabled() const {
+  for (const TvxObject* o = this; o; o = o->parent_)
+    if (!o->enabled_) return false;
+  return true;
+}
+
+void TvxObject::Click() {
+  ClickAction();
+  if (OnClick) OnClick(*this);
+}
+
+void TvxObject::Changed() {
+  if (scene_) scene_->Invalidate();
+}
+
+void TvxTextControl::SetText(const std::string& text) {
+  if (text_ == text) return;
+  text_ = text;
+  Changed();
+}
+
+void TvxCheckBox::SetIsChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed();
+  if (OnChange) OnChange(*this);
+}
+
+void TvxRadioButton::SetIsChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  if (checked && Scene()) {
+    Scene()->ForEach([&](TvxObject& o) {
+      auto* other = dynamic_cast<TvxRadioButton*>(&o);
+      if (other && other != this && other->GroupName == GroupName) other->SetIsChecked(false);
+    });
+  }
+  Changed();
+  if (OnChange) OnChange(*this);
+}
+
+void TvxTextBox::SetText(const std::wstring& text) {
+  text_ = text;
+  caret_ = anchor_ = static_cast<int>(text_.size());
+  Changed();
+}
+
+std::wstring TvxTextBox::SelectedText() const {
+  return text_.substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
+}
+
+void TvxTextBox::MoveCaret(int position, bool extend) {
+  caret_ = std::clamp(position, 0, static_cast<int>(text_.size()));
+  if (!extend) anchor_ = caret_;
+  Changed();
+}
+
+void TvxTextBox::SelectAll() {
+  anchor_ = 0;
+  caret_ = static_cast<int>(text_.size());
+  Changed();
+}
+
+void TvxTextBox::InsertText(const std::wstring& text) {
+  const int start = SelStart();
+  text_.replace(static_cast<size_t>(start), static_cast<size_t>(SelLength()), text);
+  caret_ = anchor_ = start + static_cast<int>(text.size());
+  Changed();
+}
+
+void TvxTextBox::DeleteBackward() {
+  if (SelLength() == 0 && caret_ > 0) anchor_ = caret_ - 1;
+  InsertText(L"");
+}
+
+void TvxTextBox::DeleteForward() {
+  if (SelLength() == 0 && caret_ < static_cast<int>(text_.size())) anchor_ = caret_ + 1;
+  InsertText(L"");
+}
+
+void TvxProgressBar::SetValue(float value) {
+  value = std::clamp(value, Min, Max);
+  if (value_ == value) return;
+  value_ = value;
+  Changed();
+}
+
+float TvxFloatAnimation::ValueAt(double elapsed) const {
+  if (Duration <= 0) return StopValue;
+  double t = elapsed / Duration;
+  t = Loop ? t - std::floor(t) : std::clamp(t, 0.0, 1.0);
+  return static_cast<float>(StartValue + (StopValue - StartValue) * t);
+}
+
+}  // namespace scene

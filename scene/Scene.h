@@ -1,0 +1,79 @@
+#pragma once
+// The scene: a tree of objects filling a borderless layered window with per-pixel alpha. What it
+// does not paint is fully transparent, and mouse input there reaches the windows beneath.
+#include <windows.h>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+#include "Objects.h"
+#include "Styles.h"
+
+namespace scene {
+
+class Renderer;
+class SceneInput;
+
+// What the mouse and keyboard are doing to the scene's objects, as the renderer draws it.
+struct Interaction {
+  TvxObject* Hot = nullptr;      // under the mouse
+  TvxObject* Pressed = nullptr;  // holding the mouse button
+  bool PressedInside = false;    // ... and the mouse is still over it
+  TvxObject* Focused = nullptr;  // holding the keyboard
+};
+
+class TvxScene {
+ public:
+  TvxScene();
+  ~TvxScene();
+  TvxScene(const TvxScene&) = delete;
+  TvxScene& operator=(const TvxScene&) = delete;
+
+  // Adds an object under parent (null: at the top of the scene) and returns it.
+  TvxObject& Add(std::unique_ptr<TvxObject> object, TvxObject* parent);
+  int RootCount() const { return static_cast<int>(roots_.size()); }
+  TvxObject* Root(int index) const { return roots_.at(static_cast<size_t>(index)).get(); }
+  TvxObject* Find(const std::string& name) const;
+  // Every object, depth first in drawing order.
+  void ForEach(const std::function<void(TvxObject&)>& visit) const;
+
+  TvxResources* StyleBook = nullptr;
+  const Style* StyleOf(const TvxObject& object) const;
+
+  // Resolves docking and margins for the whole tree.
+  void Realign();
+  // The topmost object that takes the mouse at a point in scene coordinates, or null.
+  TvxObject* ObjectAtPoint(float x, float y) const;
+
+  // Binds the scene to its window (made layered here) of the given client size and draws it.
+  void Attach(HWND window, int width, int height);
+  HWND Window() const { return window_; }
+  // Handles what the scene handles of the window's messages; false leaves the message to the window.
+  bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  // Draws again soon (once, for any number of changes before that).
+  void Invalidate();
+  // Draws now.
+  void Render();
+  // Alpha of the drawn pixel at a client point: 0 where nothing is painted.
+  BYTE AlphaAt(int x, int y) const;
+
+  const Interaction& State() const { return state_; }
+  Interaction& MutableState() { return state_; }
+  void SetFocused(TvxObject* object);
+  // Seconds since the scene was created: the clock animations run by.
+  double Clock() const;
+  Renderer* GetRenderer() const { return renderer_.get(); }
+
+ private:
+  static void RealignChildren(TvxObject& parent);
+
+  std::vector<std::unique_ptr<TvxObject>> roots_;
+  Interaction state_;
+  HWND window_ = nullptr;
+  bool renderPending_ = false;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SceneInput> input_;
+  std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace scene

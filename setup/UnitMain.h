@@ -1,0 +1,97 @@
+#pragma once
+// The wizard's main form: its named objects, the setup state and the form's event handlers.
+#include <windows.h>
+#include <map>
+#include <memory>
+#include <string>
+#include "Form.h"
+#include "Scene.h"
+#include "Timer.h"
+
+class TFormMain : public appkit::Form {
+ public:
+  // Builds the window and every object from the design, runs FormCreate and draws the first frame;
+  // the window is shown by the application's Run.
+  TFormMain();
+  ~TFormMain() override;
+
+  // The design's objects, in the design's order.
+  scene::TvxScene* vxScene1 = nullptr;
+  scene::TvxBackground* Root1 = nullptr;
+  scene::TvxResources* vxResources1 = nullptr;
+  scene::TvxRectangle* Rectangle1 = nullptr;
+  scene::TvxLayout* LayoutTop = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton1 = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton2 = nullptr;
+  scene::TvxImage* Image1 = nullptr;
+  scene::TvxLayout* LayoutBody = nullptr;
+  scene::TvxImage* Image2 = nullptr;
+  scene::TvxImage* Image3 = nullptr;
+  scene::TvxText* Text1 = nullptr;
+  scene::TvxText* Text2 = nullptr;
+  scene::TvxImage* Image4 = nullptr;
+  scene::TvxImage* Image5 = nullptr;
+  scene::TvxButton* btnKSAZ = nullptr;
+  scene::TvxText* btnZDY = nullptr;
+  scene::TvxCheckBox* CheckBox1 = nullptr;
+  scene::TvxText* Text4 = nullptr;
+  scene::TvxLayout* Layout1 = nullptr;
+  scene::TvxLayout* Layout4 = nullptr;
+  scene::TvxLayout* Layout3 = nullptr;
+  scene::TvxText* Text5 = nullptr;
+  scene::TvxText* Text6 = nullptr;
+  scene::TvxImage* Image6 = nullptr;
+  scene::TvxImage* Image7 = nullptr;
+  scene::TvxRadioButton* RadioButton1 = nullptr;
+  scene::TvxRadioButton* RadioButton2 = nullptr;
+  scene::TvxRadioButton* RadioButton3 = nullptr;
+  scene::TvxButton* Button2 = nullptr;
+  scene::TvxButton* Button3 = nullptr;
+  scene::TvxLayout* Layout2 = nullptr;
+  scene::TvxImage* Image8 = nullptr;
+  scene::TvxImage* Image9 = nullptr;
+  scene::TvxTextBox* TextBox2_path = nullptr;
+  scene::TvxButton* Button4 = nullptr;
+  scene::TvxButton* Button5 = nullptr;
+  scene::TvxButton* Button6 = nullptr;
+  scene::TvxButton* btnOver = nullptr;
+  scene::TvxProgressBar* ProgressBar1 = nullptr;
+  appkit::Timer* Timer1 = nullptr;
+  scene::TvxLayout* Layout5 = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton4 = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton5 = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton6 = nullptr;
+  scene::TvxBitmapStateButton* BitmapStateButton7 = nullptr;
+
+  // Setup state, touched on the GUI thread only. The repair flag is btnKSAZ's Tag.
+  std::string InstallDir;  // the Program Files folder; the installation folder once an install starts
+  std::string BaseDir;     // the Program Files folder, fixed by FormCreate
+  int ProgressCount = 0;
+
+  // Event handlers; the sender is never looked at, so they take none.
+  void FormCreate();
+
+ protected:
+  void WndProc(appkit::Message& message) override;
+
+ private:
+  // Handlers the design refers to by name ("Button2Click", ...).
+  using Handler = void (TFormMain::*)();
+  static const std::map<std::string, Handler>& Handlers();
+  void LoadDesign();
+  void BindObjects();
+  // Inspection: a WM_COPYDATA query (dwData kInspectQuery, wParam the asking window) is answered
+  // with a WM_COPYDATA (dwData kInspectReply) to that window holding the setup state and
+  // scene::DescribeScene's account of the objects. Read-only; tests use it to see the running wizard.
+  void AnswerInspection(HWND asking);
+
+  std::unique_ptr<scene::TvxScene> scene_;
+  std::unique_ptr<scene::TvxResources> styleBook_;
+  std::unique_ptr<appkit::Timer> timer_;
+};
+
+// The dwData values of the inspection query and its reply.
+constexpr ULONG_PTR kInspectQuery = 0x4E515259;  // 'NQRY'
+constexpr ULONG_PTR kInspectReply = 0x4E414E53;  // 'NANS'
+
+extern TFormMain* FormMain;
