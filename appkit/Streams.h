@@ -1,0 +1,63 @@
+#pragma once
+// Streams over bytes: a module's resource read in place, a growable memory buffer that can be saved
+// to a file, and the error these raise when the system refuses.
+#include <windows.h>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace appkit {
+
+// A refused system call. what() is ANSI text naming the object and the system's reason; Code() is the
+// system error code (GetLastError) behind it.
+class SystemError : public std::runtime_error {
+ public:
+  SystemError(const std::string& what, DWORD code) : std::runtime_error(what), code_(code) {}
+  DWORD Code() const noexcept { return code_; }
+
+ private:
+  DWORD code_;
+};
+
+// The system's own text for an error code (ANSI, in the user's language), without the trailing line
+// break; "error N" when the system has no text for it.
+std::string SysErrorMessage(DWORD code);
+
+// The data of one resource of a loaded module, read where the loader mapped it: nothing is copied,
+// and nothing needs releasing (the data lives as long as the module).
+class ResourceStream {
+ public:
+  // Raises SystemError (ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND, ...) when the
+  // module has no such resource. Names and types match without regard to case.
+  ResourceStream(HMODULE module, const std::string& name, const std::string& type);
+
+  const unsigned char* Memory() const { return data_; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// A byte buffer that grows as it is written. Writing at a position inside the data overwrites it;
+// writing past the end extends it.
+class MemoryStream {
+ public:
+  void Write(const void* data, std::size_t count);
+  std::size_t Position() const { return position_; }
+  void SetPosition(std::size_t position);
+  std::size_t Size() const { return bytes_.size(); }
+  const char* Memory() const { return bytes_.data(); }
+
+  // Creates FileName (replacing an existing file) and writes the whole buffer to it in one write.
+  // Raises SystemError when the file cannot be created or written; a file left incomplete by a failed
+  // write is deleted, so no truncated file stays behind.
+  void SaveToFile(const std::string& FileName) const;
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace appkit

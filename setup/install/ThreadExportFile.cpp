@@ -1,0 +1,118 @@
+#include "ThreadExportFile.h"
+#include <zlib.h>
+#include <memory>
+#include <new>
+#include "InstallLayout.h"
+
+namespace {
+
+// Inflates one zlib stream that lies in memory, a block at a time, reading the input where it lies.
+class InflateReader {
+ public:
+  InflateReader(const unsigned char* data, std::size_t size) {
+    stream_.next_in = const_cast<Bytef*>(data);
+    stream_.avail_in = static_cast<uInt>(size);
+    int code = inflateInit(&stream_);
+    if (code != Z_OK) throw InflateError(code, std::string("zlib: ") + zError(code));
+  }
+  ~InflateReader() { inflateEnd(&stream_); }
+  InflateReader(const InflateReader&) = delete;
+  InflateReader& operator=(const InflateReader&) = delete;
+
+  // Fills buffer with up to count inflated bytes; fewer only when the end of the stream is reached.
+  std::size_t Read(void* buffer, std::size_t count) {
+    stream_.next_out = static_cast<Bytef*>(buffer);
+    stream_.avail_out = static_cast<uInt>(count);
+    while (stream_.avail_out > 0 && !ended_) {
+      int code = inflate(&stream_, Z_NO_FLUSH);
+      if (code == Z_STREAM_END) {
+        ended_ = true;
+      } else if (code == Z_BUF_ERROR) {
+        // Output space is left, so zlib wants input that is not there: the stream was cut short.
+        throw InflateError(Z_DATA_ERROR, "zlib: unexpected end of compressed data");
+      } else if (code != Z_OK) {
+        throw InflateError(code, std::string("zlib: ") + (stream_.msg ? stream_.msg : zError(code)));
+      }
+    }
+    return count - stream_.avail_out;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ended_ = false;
+};
+
+bool FileExists(const std::string& FileName) {
+  DWORD attributes = GetFileAttributesA(FileName.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What the window is told about the error being handled; called only inside a catch block.
+ExportFailure CurrentFailure(const std::string& FileName) {
+  ExportFailure failure{FileName, 0, Z_OK};
+  try {
+    throw;
+  } catch (const appkit::SystemError& error) {
+    failure.SystemError = error.Code();
+  } catch (const InflateError& error) {
+    failure.ZlibError = error.Code();
+  } catch (const std::bad_alloc&) {
+    failure.SystemError = ERROR_NOT_ENOUGH_MEMORY;
+  } catch (...) {
+    failure.SystemError = ERROR_INTERNAL_ERROR;
+  }
+  return failure;
+}
+
+}  // namespace
+
+std::string DescribeExportFailure(const ExportFailure& failure) {
+  std::string reason;
+  if (failure.ZlibError != Z_OK) {
+    // 安装数据已损坏 (the setup data is damaged)
+    reason = std::string("\xB0\xB2\xD7\xB0\xCA\xFD\xBE\xDD\xD2\xD1\xCB\xF0\xBB\xB5") + " (zlib: " +
+             zError(failure.ZlibError) + ")";
+  } else {
+    reason = appkit::SysErrorMessage(failure.SystemError);
+  }
+  return failure.FileName + "\r\n" + reason;
+}
+
+ThreadExport::ThreadExport(std::string folder, HWND window) : FWindow(window), FFolder(std::move(folder)) {
+  Start();
+}
+
+void ThreadExport::Execute() {
+  for (const layout::PayloadEntry& entry : layout::PayloadEntries) {
+    std::string target = FFolder + entry.FileName;
+    try {
+      ExportResourceToFile(entry.ResName, layout::PayloadResType, target);
+    } catch (...) {
+      auto failure = std::make_unique<ExportFailure>(CurrentFailure(target));
+      if (PostMessageA(FWindow, WM_EXPORT_FAILED, 0, reinterpret_cast<LPARAM>(failure.get()))) failure.release();
+      throw;  // ends the body; the thread keeps the error until it deletes itself
+    }
+  }
+  PostMessageA(FWindow, WM_EXPORT_DONE, 0, 1);
+}
+
+void ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName) {
+  DeleteFileA(FileName.c_str());
+  // Still there: in use, read-only or not ours to delete. Leave it as it is.
+  if (FileExists(FileName)) return;
+  appkit::ResourceStream entry(GetModuleHandleA(nullptr), ResName, ResType);
+  appkit::MemoryStream buffer;
+  UnpackResourceStream(entry, buffer);
+  buffer.SaveToFile(FileName);
+}
+
+void UnpackResourceStream(const appkit::ResourceStream& Source, appkit::MemoryStream& Dest) {
+  InflateReader reader(Source.Memory(), Source.Size());
+  Dest.SetPosition(0);
+  char block[4096];
+  for (;;) {
+    std::size_t got = reader.Read(block, sizeof block);
+    Dest.Write(block, got);
+    if (got < sizeof block) break;
+  }
+}

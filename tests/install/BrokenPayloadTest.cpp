@@ -1,0 +1,33 @@
+// A program whose payload is broken at one entry (BROKEN_INDEX): the worker writes the entries before
+// it, stops there, never posts done, and posts the failure naming that entry's file.
+#include "InstallTestSupport.h"
+#include "TestSupport.h"
+
+namespace {
+
+TEST(ExtractWorker, StopsAtTheBrokenEntryAndReportsIt) {
+  std::string folder = testsupport::MakeTempDir("broken") + "\\";
+  const std::size_t broken = BROKEN_INDEX;
+  // The broken entry's old file is deleted before the entry is read, so it must be gone afterwards.
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder + layout::PayloadEntries[broken].FileName, "old"));
+
+  installtest::ExportWatcher watcher;
+  new ThreadExport(folder, watcher.Window());
+  const installtest::Outcome& outcome = watcher.Wait();
+
+  EXPECT_EQ(outcome.Done, 0);
+  ASSERT_EQ(outcome.Failures.size(), 1u);
+  EXPECT_EQ(outcome.Failures[0].FileName, folder + layout::PayloadEntries[broken].FileName);
+  EXPECT_EQ(outcome.Failures[0].SystemError, static_cast<DWORD>(BROKEN_SYSTEM_ERROR));
+  EXPECT_EQ(outcome.Failures[0].ZlibError, BROKEN_ZLIB_ERROR);
+  for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
+    std::string file = folder + layout::PayloadEntries[i].FileName;
+    SCOPED_TRACE(file);
+    if (i < broken)
+      EXPECT_TRUE(testsupport::ReadFileBytes(file) == testsupport::ReadFileBytes(installtest::PayloadInputs()[i]));
+    else
+      EXPECT_FALSE(testsupport::FileExists(file));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The extraction worker writing the payload into real folders of the prefix, and reporting to a real
+// window through its message loop.
+#include <zlib.h>
+#include "InstallTestSupport.h"
+#include "Owned.h"
+#include "TestSupport.h"
+
+namespace {
+
+using installtest::ExportWatcher;
+using installtest::PayloadInputs;
+
+std::string Target(const std::string& folder, std::size_t entry) {
+  return folder + layout::PayloadEntries[entry].FileName;
+}
+
+int CountFiles(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  appkit::FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
+  int count = 0;
+  if (find) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+    } while (FindNextFileA(find.get(), &data));
+  }
+  return count;
+}
+
+TEST(ExtractWorker, WritesTheFiveFilesThenPostsDoneOnce) {
+  std::string folder = testsupport::MakeTempDir("extract") + "\\";
+  ExportWatcher watcher;
+  new ThreadExport(folder, watcher.Window());
+  const installtest::Outcome& outcome = watcher.Wait();
+
+  EXPECT_EQ(outcome.Done, 1);
+  EXPECT_EQ(outcome.DoneWParam, 0u);
+  EXPECT_EQ(outcome.DoneLParam, 1);
+  EXPECT_TRUE(outcome.Failures.empty());
+  for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
+    SCOPED_TRACE(Target(folder, i));
+    bool read = false;
+    std::string written = testsupport::ReadFileBytes(Target(folder, i), &read);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(written == testsupport::ReadFileBytes(PayloadInputs()[i])) << written.size() << " bytes";
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(folder + layout::WebLinkFile), installtest::ExpectedWebLink());
+  EXPECT_EQ(CountFiles(folder), 5);
+}
+
+// A repair over an existing installation: deletable files are replaced in full, a file in use or a
+// read-only one is left as it is, and completion is reported as usual.
+TEST(ExtractWorker, ReplacesDeletableFilesAndSkipsOnesThatCannotBeDeleted) {
+  std::string folder = testsupport::MakeTempDir("repair") + "\\";
+  const std::string old(100000, 'o');  // longer than every entry: a partial overwrite would show
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(testsupport::WriteFileBytes(Target(folder, i), old));
+  // Korvane.exe is in use (open without sharing), uninstall.ico is read-only, Korvane.ico is neither.
+  appkit::FileHandle inUse(
+      CreateFileA(Target(folder, 0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(inUse);
+  ASSERT_TRUE(SetFileAttributesA(Target(folder, 2).c_str(), FILE_ATTRIBUTE_READONLY));
+
+  ExportWatcher watcher;
+  new ThreadExport(folder, watcher.Window());
+  const installtest::Outcome& outcome = watcher.Wait();
+  inUse.reset();
+  SetFileAttributesA(Target(folder, 2).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  EXPECT_EQ(outcome.Done, 1);
+  EXPECT_TRUE(outcome.Failures.empty());
+  const bool keptOld[] = {true, false, true, false, false};
+  for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
+    SCOPED_TRACE(Target(folder, i));
+    std::string expected = keptOld[i] ? old : testsupport::ReadFileBytes(PayloadInputs()[i]);
+    EXPECT_TRUE(testsupport::ReadFileBytes(Target(folder, i)) == expected);
+  }
+}
+
+TEST(ExtractWorker, MissingFolderReportsTheFirstFileAndWritesNothing) {
+  std::string folder = testsupport::MakeTempDir("missing") + "\\not there\\";
+  ExportWatcher watcher;
+  new ThreadExport(folder, watcher.Window());
+  const installtest::Outcome& outcome = watcher.Wait();
+
+  EXPECT_EQ(outcome.Done, 0);
+  ASSERT_EQ(outcome.Failures.size(), 1u);
+  const ExportFailure& failure = outcome.Failures[0];
+  EXPECT_EQ(failure.FileName, folder + layout::AppExe);
+  EXPECT_EQ(failure.SystemError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(failure.ZlibError, Z_OK);
+  EXPECT_FALSE(testsupport::DirExists(folder));
+
+  // For the window: the file, then the system's own words for the error.
+  std::string text = DescribeExportFailure(failure);
+  EXPECT_EQ(text, failure.FileName + "\r\n" + appkit::SysErrorMessage(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(text.find("error "), std::string::npos) << "the system has a text for this code: " << text;
+}
+
+TEST(ExportResourceToFile, InflatedSizeAnExactMultipleOf4096IsWrittenExactly) {
+  std::string file = testsupport::MakeTempDir("exact") + "\\exact.bin";
+  ExportResourceToFile("Exact8192", "exefile", file);
+  std::string input = testsupport::ReadFileBytes(TEST_ENTRY_DIR "\\exact8192.bin");
+  ASSERT_EQ(input.size(), 8192u);
+  EXPECT_TRUE(testsupport::ReadFileBytes(file) == input);
+}
+
+// An entry that cannot be written raises; the old file is gone (deleted first) and no new one appears.
+TEST(ExportResourceToFile, BadEntriesRaiseAndLeaveNoFile) {
+  struct Case {
+    const char* ResName;
+    int ZlibError;
+    DWORD SystemError;
+  } cases[] = {
+      {"NotZlib", Z_DATA_ERROR, 0},
+      {"BadChecksum", Z_DATA_ERROR, 0},
+      {"Truncated", Z_DATA_ERROR, 0},
+      {"NoSuchEntry", Z_OK, ERROR_RESOURCE_NAME_NOT_FOUND},
+  };
+  std::string folder = testsupport::MakeTempDir("bad") + "\\";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ResName);
+    std::string file = folder + c.ResName + ".bin";
+    ASSERT_TRUE(testsupport::WriteFileBytes(file, "old content"));
+    int zlibError = Z_OK;
+    DWORD systemError = 0;
+    try {
+      ExportResourceToFile(c.ResName, "exefile", file);
+      ADD_FAILURE() << "no error";
+    } catch (const InflateError& error) {
+      zlibError = error.Code();
+    } catch (const appkit::SystemError& error) {
+      systemError = error.Code();
+    }
+    EXPECT_EQ(zlibError, c.ZlibError);
+    EXPECT_EQ(systemError, c.SystemError);
+    EXPECT_FALSE(testsupport::FileExists(file));
+  }
+}
+
+TEST(ExportResourceToFile, TargetThatIsAFolderRaisesAndStays) {
+  std::string folder = testsupport::MakeTempDir("dir") + "\\";
+  std::string target = folder + layout::WebLinkFile;
+  ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+  EXPECT_THROW(ExportResourceToFile("web", "exefile", target), appkit::SystemError);
+  EXPECT_TRUE(testsupport::DirExists(target));
+}
+
+TEST(DescribeExportFailure, DamagedDataNamesZlibsError) {
+  ExportFailure failure{"C:\\x\\ie.ico", 0, Z_DATA_ERROR};
+  std::string text = DescribeExportFailure(failure);
+  EXPECT_EQ(text.rfind("C:\\x\\ie.ico\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("data error"), std::string::npos) << text;
+}
+
+}  // namespace

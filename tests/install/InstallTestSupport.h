@@ -1,0 +1,104 @@
+#pragma once
+// What the install tests share: the build inputs of the payload entries, the web-page link file as it
+// must read, and a hidden window that receives the extraction worker's messages in a message loop.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include "InstallLayout.h"
+#include "ThreadExportFile.h"
+
+namespace installtest {
+
+// The build input of each payload entry, in the order of layout::PayloadEntries.
+inline const std::vector<std::string>& PayloadInputs() {
+  static const std::vector<std::string> inputs = {
+      KORVANE_EXE_INPUT,
+      PAYLOAD_DIR "\\Korvane.ico",
+      PAYLOAD_DIR "\\uninstall.ico",
+      PAYLOAD_DIR "\\ie.ico",
+      PAYLOAD_DIR "\\web.url",
+  };
+  return inputs;
+}
+
+// The Internet Shortcut to the home page: seven lines, CR LF after each, no byte-order mark.
+inline std::string ExpectedWebLink() {
+  std::string url = layout::HomePageUrl;
+  return "[DEFAULT]\r\nBASEURL=" + url +
+         "\r\n[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,2\r\n[InternetShortcut]\r\nURL=" + url +
+         "\r\nIDList=\r\n";
+}
+
+// What the window received.
+struct Outcome {
+  int Done = 0;
+  WPARAM DoneWParam = 0;
+  LPARAM DoneLParam = 0;
+  std::vector<ExportFailure> Failures;
+};
+
+// A hidden top-level window; the worker posts to it and a message loop here delivers the posts.
+class ExportWatcher {
+ public:
+  ExportWatcher() {
+    static const ATOM windowClass = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "InstallTestExportWatcher";
+      return RegisterClassA(&wc);
+    }();
+    window_ = CreateWindowExA(0, MAKEINTATOM(windowClass), "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&outcome_));
+  }
+  ~ExportWatcher() { DestroyWindow(window_); }
+  ExportWatcher(const ExportWatcher&) = delete;
+  ExportWatcher& operator=(const ExportWatcher&) = delete;
+
+  HWND Window() const { return window_; }
+
+  // Runs the message loop until the worker has reported, then half a second longer, so that a second
+  // report (which must never come) would be seen as well.
+  const Outcome& Wait(DWORD timeoutMs = 60000) {
+    Pump(timeoutMs, true);
+    Pump(500, false);
+    return outcome_;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* outcome = reinterpret_cast<Outcome*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_EXPORT_DONE) {
+      ++outcome->Done;
+      outcome->DoneWParam = wParam;
+      outcome->DoneLParam = lParam;
+      return 0;
+    }
+    if (message == WM_EXPORT_FAILED) {
+      std::unique_ptr<ExportFailure> failure(reinterpret_cast<ExportFailure*>(lParam));  // ours to delete
+      outcome->Failures.push_back(*failure);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  void Pump(DWORD ms, bool untilReport) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      if (untilReport && (outcome_.Done > 0 || !outcome_.Failures.empty())) return;
+      ULONGLONG now = GetTickCount64();
+      if (now >= end) return;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+  }
+
+  HWND window_ = nullptr;
+  Outcome outcome_;
+};
+
+}  // namespace installtest

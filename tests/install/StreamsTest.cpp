@@ -1,0 +1,100 @@
+// The streams under the worker: the resource reader, the memory buffer and saving it to a file.
+#include "InstallTestSupport.h"
+#include "Owned.h"
+#include "Streams.h"
+#include "TestSupport.h"
+
+namespace {
+
+std::string Contents(const appkit::MemoryStream& stream) { return std::string(stream.Memory(), stream.Size()); }
+
+TEST(MemoryStream, WritesOverwriteInsideAndExtendPastTheEnd) {
+  appkit::MemoryStream stream;
+  stream.Write("abcdef", 6);
+  stream.SetPosition(2);
+  stream.Write("XY", 2);
+  EXPECT_EQ(Contents(stream), "abXYef");
+  EXPECT_EQ(stream.Position(), 4u);
+  stream.SetPosition(5);
+  stream.Write("123", 3);
+  EXPECT_EQ(Contents(stream), "abXYe123");
+  stream.SetPosition(10);
+  stream.Write("!", 1);
+  EXPECT_EQ(Contents(stream), std::string("abXYe123\0\0!", 11));
+}
+
+TEST(MemoryStream, SaveToFileReplacesALongerFileWhole) {
+  std::string file = testsupport::MakeTempDir("save") + "\\file.bin";
+  ASSERT_TRUE(testsupport::WriteFileBytes(file, std::string(10000, 'o')));
+  appkit::MemoryStream stream;
+  stream.Write("new", 3);
+  stream.SaveToFile(file);
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "new");
+}
+
+TEST(MemoryStream, SaveToFileRaisesTheSystemsErrorCode) {
+  std::string folder = testsupport::MakeTempDir("refuse");
+  std::string locked = folder + "\\locked.bin";
+  ASSERT_TRUE(testsupport::WriteFileBytes(locked, "kept"));
+  appkit::FileHandle inUse(CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(inUse);
+  struct Case {
+    std::string FileName;
+    DWORD Code;
+  } cases[] = {
+      {folder + "\\no folder\\file.bin", ERROR_PATH_NOT_FOUND},
+      {locked, ERROR_SHARING_VIOLATION},
+  };
+  appkit::MemoryStream stream;
+  stream.Write("data", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.FileName);
+    try {
+      stream.SaveToFile(c.FileName);
+      ADD_FAILURE() << "no error";
+    } catch (const appkit::SystemError& error) {
+      EXPECT_EQ(error.Code(), c.Code);
+      EXPECT_NE(std::string(error.what()).find(c.FileName), std::string::npos) << error.what();
+    }
+  }
+  inUse.reset();
+  EXPECT_EQ(testsupport::ReadFileBytes(locked), "kept");
+}
+
+// The reader gives the packed bytes where the loader mapped them inside the module, copying nothing.
+TEST(ResourceStream, ReadsTheEntryInPlaceInTheModule) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  appkit::ResourceStream entry(module, "web", "exefile");
+  std::string packed = testsupport::ReadFileBytes(PAYLOAD_DIR "\\WEB.z");
+  ASSERT_EQ(entry.Size(), packed.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.Memory()), entry.Size()), packed);
+
+  auto* base = reinterpret_cast<const unsigned char*>(module);
+  auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  EXPECT_GE(entry.Memory(), base);
+  EXPECT_LE(entry.Memory() + entry.Size(), base + headers->OptionalHeader.SizeOfImage);
+}
+
+TEST(ResourceStream, MissingEntryOrTypeRaises) {
+  struct Case {
+    const char* Name;
+    const char* Type;
+    DWORD Code;
+  } cases[] = {
+      {"NoSuchEntry", "exefile", ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"web", "NOSUCHTYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      appkit::ResourceStream entry(GetModuleHandleA(nullptr), c.Name, c.Type);
+      ADD_FAILURE() << "found";
+    } catch (const appkit::SystemError& error) {
+      EXPECT_EQ(error.Code(), c.Code);
+      EXPECT_NE(std::string(error.what()).find(c.Name), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
