@@ -82,6 +82,14 @@ LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         return 0;
       }
       break;
+    case WM_SIZE:
+      // The forms go and come with the taskbar button (not every system does this by itself).
+      if (wp == SIZE_MINIMIZED) ShowOwnedPopups(hwnd, FALSE);
+      if (wp == SIZE_RESTORED) {
+        ShowOwnedPopups(hwnd, TRUE);
+        if (main && IsWindowVisible(main->Handle())) SetForegroundWindow(main->Handle());
+      }
+      break;
     case WM_CLOSE:  // "Close window" on the taskbar button
       if (main) main->Close();
       return 0;

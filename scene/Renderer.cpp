@@ -139,6 +139,41 @@ void Renderer::Paint(const TvxScene& scene) {
   SIZE size{width_, height_};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   UpdateLayeredWindow(window_, nullptr, nullptr, &size, dc_.get(), &source, 0, &blend, ULW_ALPHA);
+  ClipWindowToPaintedArea();
+}
+
+// Windows lets the mouse through a layered window wherever its alpha is 0, but Wine hit-tests such a
+// window by its rectangle. A window region of exactly the painted pixels gives the same result on
+// both; on Windows it removes nothing that was visible or clickable.
+void Renderer::ClipWindowToPaintedArea() {
+  std::vector<RECT> runs;
+  for (int y = 0; y < height_; ++y) {
+    const DWORD* row = bits_ + static_cast<size_t>(y) * width_;
+    for (int x = 0; x < width_;) {
+      if (!(row[x] >> 24)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width_ && (row[x] >> 24)) ++x;
+      runs.push_back(RECT{start, y, x, y + 1});
+    }
+  }
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  if (shapeSet_ && std::equal(runs.begin(), runs.end(), shape_.begin(), shape_.end(), same)) return;
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+  rgn->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()),
+                           static_cast<DWORD>(runs.size() * sizeof(RECT)), RECT{0, 0, width_, height_}};
+  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(rgn->Buffer));
+  appkit::GdiObject region(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn));
+  if (!region) return;
+  // On success the window owns the region.
+  if (SetWindowRgn(window_, static_cast<HRGN>(region.get()), TRUE)) region.release();
+  shape_ = std::move(runs);
+  shapeSet_ = true;
 }
 
 BYTE Renderer::AlphaAt(int x, int y) const {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "Owned.h"
 #include "Scene.h"
 
@@ -37,6 +38,7 @@ class Renderer {
   int CaretIndexAt(const TvxTextBox& box, float x);
 
  private:
+  void ClipWindowToPaintedArea();
   void Draw(Gdiplus::Graphics& g, const TvxScene& scene, const TvxObject& o, float originX, float originY);
   void DrawCaption(Gdiplus::Graphics& g, const TvxTextControl& t, const Gdiplus::RectF& r, Color color);
   void DrawButton(Gdiplus::Graphics& g, const TvxScene& scene, const TvxButton& b, const Gdiplus::RectF& r);
@@ -62,7 +64,9 @@ class Renderer {
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;
   std::map<std::string, std::unique_ptr<Gdiplus::Font>> fonts_;
-  std::map<const TvxTextBox*, float> scroll_;  // horizontal scroll keeping the caret in view
+  std::map<const TvxTextBox*, float> scroll_;
+  std::vector<RECT> shape_;  // the painted pixels as row runs, as last given to the window region
+  bool shapeSet_ = false;  // horizontal scroll keeping the caret in view
 };
 
 }  // namespace scene

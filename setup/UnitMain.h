@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "Form.h"
+#include "Inspection.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -80,18 +81,12 @@ class TFormMain : public appkit::Form {
   static const std::map<std::string, Handler>& Handlers();
   void LoadDesign();
   void BindObjects();
-  // Inspection: a WM_COPYDATA query (dwData kInspectQuery, wParam the asking window) is answered
-  // with a WM_COPYDATA (dwData kInspectReply) to that window holding the setup state and
-  // scene::DescribeScene's account of the objects. Read-only; tests use it to see the running wizard.
+  // Answers an inspection query (Inspection.h).
   void AnswerInspection(HWND asking);
 
   std::unique_ptr<scene::TvxScene> scene_;
   std::unique_ptr<scene::TvxResources> styleBook_;
   std::unique_ptr<appkit::Timer> timer_;
 };
-
-// The dwData values of the inspection query and its reply.
-constexpr ULONG_PTR kInspectQuery = 0x4E515259;  // 'NQRY'
-constexpr ULONG_PTR kInspectReply = 0x4E414E53;  // 'NANS'
 
 extern TFormMain* FormMain;
