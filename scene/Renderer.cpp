@@ -251,8 +251,16 @@ void Renderer::DrawCaption(Graphics& g, const TvxTextControl& t, const Gdiplus::
   format.SetAlignment(ToGdip(t.HorzAlign));
   format.SetLineAlignment(ToGdip(t.VertAlign));
   format.SetFormatFlags(StringFormatFlagsNoWrap | StringFormatFlagsNoClip);
+  format.SetTrimming(StringTrimmingNone);
   SolidBrush brush(ToGdip(color));
-  g.DrawString(text.c_str(), static_cast<INT>(text.size()), FontFor(t.Font), r, &format, &brush);
+  // One line, shown whole even when wider than its box. The box is widened on the side the text
+  // grows to, because some GDI+ versions break an overlong line despite NoWrap.
+  constexpr float kSpare = 4000;
+  Gdiplus::RectF line = r;
+  line.Width += kSpare;
+  if (t.HorzAlign == TextAlign::Center) line.X -= kSpare / 2;
+  if (t.HorzAlign == TextAlign::Trailing) line.X -= kSpare;
+  g.DrawString(text.c_str(), static_cast<INT>(text.size()), FontFor(t.Font), line, &format, &brush);
 }
 
 void Renderer::DrawButton(Graphics& g, const TvxScene& scene, const TvxButton& b, const Gdiplus::RectF& r) {
