@@ -1,6 +1,8 @@
 #include "Streams.h"
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include "Owned.h"
+#include <new>
 
 namespace appkit {
 
@@ -25,20 +27,55 @@ ResourceStream::ResourceStream(HMODULE module, const std::string& name, const st
   size_ = SizeofResource(module, info);
 }
 
-void MemoryStream::Write(const void* data, std::size_t count) {
-  if (count == 0) return;
-  const char* bytes = static_cast<const char*>(data);
-  if (position_ == bytes_.size()) {
-    // Appending: the vector grows geometrically, so a long series of small writes stays linear.
-    bytes_.insert(bytes_.end(), bytes, bytes + count);
-  } else {
-    if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
-    std::memcpy(bytes_.data() + position_, bytes, count);
+namespace {
+
+constexpr std::size_t Granularity = 64 * 1024;  // the system's allocation granularity
+
+std::size_t RoundUp(std::size_t bytes) { return (bytes + Granularity - 1) / Granularity * Granularity; }
+
+}  // namespace
+
+void MemoryStream::Reserve(std::size_t needed) {
+  if (needed <= committed_) return;
+  if (needed > SIZE_MAX / 2) throw std::bad_alloc();
+  if (needed > reserved_) {
+    // Doubling keeps the number of steps logarithmic in the final size.
+    std::size_t wanted = RoundUp(std::max(needed, 2 * reserved_));
+    VirtualRegion next(base_ ? VirtualAlloc(base_ + reserved_, wanted - reserved_, MEM_RESERVE, PAGE_READWRITE)
+                             : nullptr);
+    if (next) {
+      regions_.push_back(std::move(next));
+    } else {
+      // The space after ours is taken (or there is none yet): move to a new range of its own.
+      VirtualRegion moved(VirtualAlloc(nullptr, wanted, MEM_RESERVE, PAGE_READWRITE));
+      if (!moved) throw std::bad_alloc();
+      char* to = static_cast<char*>(moved.get());
+      if (size_ > 0) {
+        if (!VirtualAlloc(to, size_, MEM_COMMIT, PAGE_READWRITE)) throw std::bad_alloc();
+        std::memcpy(to, base_, size_);
+      }
+      regions_.clear();
+      regions_.push_back(std::move(moved));
+      base_ = to;
+      committed_ = size_;
+    }
+    reserved_ = wanted;
   }
-  position_ += count;
+  std::size_t commit = std::min(reserved_, RoundUp(std::max(needed, 2 * committed_)));
+  if (!VirtualAlloc(base_ + committed_, commit - committed_, MEM_COMMIT, PAGE_READWRITE)) throw std::bad_alloc();
+  committed_ = commit;
 }
 
-void MemoryStream::SetPosition(std::size_t position) { position_ = position; }
+void MemoryStream::Write(const void* data, std::size_t count) {
+  if (count == 0) return;
+  if (count > SIZE_MAX - position_) throw std::bad_alloc();
+  std::size_t end = position_ + count;
+  Reserve(end);
+  // Committed pages start as zeros, so a gap before position_ reads as zeros.
+  std::memcpy(base_ + position_, data, count);
+  position_ = end;
+  size_ = std::max(size_, end);
+}
 
 void MemoryStream::SaveToFile(const std::string& FileName) const {
   FileHandle file(CreateFileA(FileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
@@ -48,8 +85,7 @@ void MemoryStream::SaveToFile(const std::string& FileName) const {
     throw SystemError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(code), code);
   }
   DWORD written = 0;
-  if (!WriteFile(file.get(), bytes_.data(), static_cast<DWORD>(bytes_.size()), &written, nullptr) ||
-      written != bytes_.size()) {
+  if (size_ > 0 && (!WriteFile(file.get(), base_, static_cast<DWORD>(size_), &written, nullptr) || written != size_)) {
     DWORD code = GetLastError();
     if (code == ERROR_SUCCESS) code = ERROR_HANDLE_DISK_FULL;  // a short write without an error is a full disk
     file.reset();

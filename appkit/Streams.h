@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "Owned.h"
 
 namespace appkit {
 
@@ -40,15 +41,28 @@ class ResourceStream {
   std::size_t size_ = 0;
 };
 
+inline void ReleaseVirtual(void* region) { VirtualFree(region, 0, MEM_RELEASE); }
+// A range of address space reserved with VirtualAlloc.
+using VirtualRegion = Owned<HandleTraits<void*, ReleaseVirtual>>;
+
 // A byte buffer that grows as it is written. Writing at a position inside the data overwrites it;
-// writing past the end extends it.
+// writing past the end extends it (a gap reads as zeros).
+//
+// The bytes lie in reserved address space whose pages are committed as the data grows. Growth reserves
+// the space right after the current range when it is free, so a growing buffer normally never moves and
+// each page is touched once; only when that space is taken are the bytes moved once to a larger range.
 class MemoryStream {
  public:
+  MemoryStream() = default;
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  // Raises std::bad_alloc when no address space or memory is left.
   void Write(const void* data, std::size_t count);
   std::size_t Position() const { return position_; }
-  void SetPosition(std::size_t position);
-  std::size_t Size() const { return bytes_.size(); }
-  const char* Memory() const { return bytes_.data(); }
+  void SetPosition(std::size_t position) { position_ = position; }
+  std::size_t Size() const { return size_; }
+  const char* Memory() const { return base_; }
 
   // Creates FileName (replacing an existing file) and writes the whole buffer to it in one write.
   // Raises SystemError when the file cannot be created or written; a file left incomplete by a failed
@@ -56,7 +70,13 @@ class MemoryStream {
   void SaveToFile(const std::string& FileName) const;
 
  private:
-  std::vector<char> bytes_;
+  void Reserve(std::size_t needed);
+
+  std::vector<VirtualRegion> regions_;  // contiguous, from base_ on
+  char* base_ = nullptr;
+  std::size_t reserved_ = 0;
+  std::size_t committed_ = 0;
+  std::size_t size_ = 0;
   std::size_t position_ = 0;
 };
 

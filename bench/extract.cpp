@@ -71,8 +71,7 @@ SIZE_T FileSize(const std::string& path) {
 }
 
 // The worker, from its creation until the window's message loop receives its report.
-double TimeWorker(const std::string& folder) {
-  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+double TimeWorker(const std::string& folder, HWND window) {
   double start = Seconds();
   new ThreadExport(folder, window);
   MSG msg;
@@ -84,9 +83,20 @@ double TimeWorker(const std::string& folder) {
     }
     DispatchMessageA(&msg);
   }
-  double elapsed = Seconds() - start;
-  DestroyWindow(window);
-  return elapsed;
+  return Seconds() - start;
+}
+
+// The window that receives the worker's messages: a message-only one.
+HWND ReportWindow() {
+  return CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+// The worker's own steps without its thread and message: ExportResourceToFile for each entry here.
+double TimeExportHere(const std::string& folder) {
+  double start = Seconds();
+  for (const layout::PayloadEntry& entry : layout::PayloadEntries)
+    ExportResourceToFile(entry.ResName, layout::PayloadResType, folder + entry.FileName);
+  return Seconds() - start;
 }
 
 // The least work that gives the same files: inflate straight into a buffer of the known final size,
@@ -137,9 +147,10 @@ void RunChild(const std::string& exe, const std::string& arguments) {
 
 // One extraction in this process, then its peak working set above what the process held before.
 int Peak(const std::string& method, const std::vector<SIZE_T>& inflatedSizes) {
-  SIZE_T before = Memory().WorkingSetSize;
+  HWND window = ReportWindow();
   std::string folder = FreshFolder();
-  double seconds = method == "worker" ? TimeWorker(folder) : TimeFloor(folder, inflatedSizes);
+  SIZE_T before = Memory().WorkingSetSize;
+  double seconds = method == "worker" ? TimeWorker(folder, window) : TimeFloor(folder, inflatedSizes);
   SIZE_T peak = Memory().PeakWorkingSetSize;
   RemoveFolder(folder);
   std::printf("  peak working set, %-6s %8.1f MiB (%.1f MiB before the extraction, +%.1f MiB; took %.3f s)\n",
@@ -149,8 +160,9 @@ int Peak(const std::string& method, const std::vector<SIZE_T>& inflatedSizes) {
 
 int Time(int rounds) {
   // A first, untimed round of each brings the stored pages in and tells the inflated sizes.
+  HWND window = ReportWindow();
   std::string folder = FreshFolder();
-  TimeWorker(folder);
+  TimeWorker(folder, window);
   std::vector<SIZE_T> sizes;
   SIZE_T stored = 0, inflated = 0;
   for (const layout::PayloadEntry& entry : layout::PayloadEntries) {
@@ -163,15 +175,16 @@ int Time(int rounds) {
   TimeFloor(folder, sizes);
   RemoveFolder(folder);
 
-  std::vector<double> worker, floor;
+  std::vector<double> worker, here, floor;
   for (int round = 0; round < rounds; ++round) {
-    // Alternate which goes first, so that neither always meets a warmer system.
-    for (int turn = 0; turn < 2; ++turn) {
+    // Rotate which goes first, so that none always meets a warmer system.
+    for (int turn = 0; turn < 3; ++turn) {
       folder = FreshFolder();
-      if ((round + turn) % 2 == 0)
-        worker.push_back(TimeWorker(folder));
-      else
-        floor.push_back(TimeFloor(folder, sizes));
+      switch ((round + turn) % 3) {
+        case 0: worker.push_back(TimeWorker(folder, window)); break;
+        case 1: here.push_back(TimeExportHere(folder)); break;
+        default: floor.push_back(TimeFloor(folder, sizes)); break;
+      }
       RemoveFolder(folder);
     }
   }
@@ -179,6 +192,8 @@ int Time(int rounds) {
   std::printf("payload: %zu entries, %.2f MiB stored, %.2f MiB inflated; %d rounds\n",
               std::size(layout::PayloadEntries), MiB(stored), MiB(inflated), rounds);
   std::printf("  worker median %9.2f ms (min %.2f)\n", w * 1000, *std::min_element(worker.begin(), worker.end()) * 1000);
+  std::printf("  same steps without the thread %9.2f ms (min %.2f)\n", Median(here) * 1000,
+              *std::min_element(here.begin(), here.end()) * 1000);
   std::printf("  floor  median %9.2f ms (min %.2f)\n", f * 1000, *std::min_element(floor.begin(), floor.end()) * 1000);
   std::printf("  ratio worker/floor %.2f (goal <= 1.2)\n", w / f);
   std::fflush(stdout);
@@ -238,7 +253,8 @@ int Large(int megabytes) {
                              appkit::SysErrorMessage(GetLastError()));
   std::printf("synthetic KORVANEEXE: %d MiB inflated\n", megabytes);
   std::fflush(stdout);
-  RunChild(copy, "time 3");
+  // Small payloads are quick and noisy: more rounds.
+  RunChild(copy, megabytes <= 8 ? "time 15" : "time 3");
   DeleteFileA(copy.c_str());
   return 0;
 }

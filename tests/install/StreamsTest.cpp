@@ -1,4 +1,5 @@
 // The streams under the worker: the resource reader, the memory buffer and saving it to a file.
+#include <cstring>
 #include "InstallTestSupport.h"
 #include "Owned.h"
 #include "Streams.h"
@@ -21,6 +22,33 @@ TEST(MemoryStream, WritesOverwriteInsideAndExtendPastTheEnd) {
   stream.SetPosition(10);
   stream.Write("!", 1);
   EXPECT_EQ(Contents(stream), std::string("abXYe123\0\0!", 11));
+}
+
+// Growing keeps every byte, both when the buffer grows where it is and when the address space after
+// it is taken and it has to move.
+TEST(MemoryStream, GrowingKeepsEveryByteWhetherInPlaceOrMoved) {
+  for (bool spaceAfterTaken : {false, true}) {
+    SCOPED_TRACE(spaceAfterTaken ? "space after taken" : "space after free");
+    appkit::MemoryStream stream;
+    stream.Write("x", 1);
+    const char* first = stream.Memory();
+    // When this reservation fails, something else holds that space already: just as good.
+    appkit::VirtualRegion taken;
+    if (spaceAfterTaken)
+      taken.reset(VirtualAlloc(const_cast<char*>(first) + 64 * 1024, 64 * 1024, MEM_RESERVE, PAGE_NOACCESS));
+    std::string expected = "x";
+    char block[4096];
+    for (int i = 0; i < 1000; ++i) {
+      std::memset(block, 'a' + i % 26, sizeof block);
+      stream.Write(block, sizeof block);
+      expected.append(block, sizeof block);
+    }
+    ASSERT_EQ(stream.Size(), expected.size());
+    EXPECT_TRUE(std::string(stream.Memory(), stream.Size()) == expected);
+    if (spaceAfterTaken) {
+      EXPECT_NE(stream.Memory(), first);
+    }
+  }
 }
 
 TEST(MemoryStream, SaveToFileReplacesALongerFileWhole) {
