@@ -1,6 +1,8 @@
 // Extraction benchmark: the worker writing the payload entries into a fresh folder, against the floor,
 // which inflates the same stored bytes with zlib into a buffer of the final size and writes each file
-// with one WriteFile, on the calling thread.
+// with one WriteFile, on the calling thread. A third line times the worker's own steps
+// (ExportResourceToFile for each entry) on the calling thread, which splits the thread's cost from the
+// steps' cost.
 //
 //   extract [time [ROUNDS]]     this program's own payload: median times, ratio, peak working sets
 //   extract large MB...         the same with KORVANEEXE replaced by a synthetic entry of MB megabytes
@@ -153,7 +155,7 @@ int Peak(const std::string& method, const std::vector<SIZE_T>& inflatedSizes) {
   double seconds = method == "worker" ? TimeWorker(folder, window) : TimeFloor(folder, inflatedSizes);
   SIZE_T peak = Memory().PeakWorkingSetSize;
   RemoveFolder(folder);
-  std::printf("  peak working set, %-6s %8.1f MiB (%.1f MiB before the extraction, +%.1f MiB; took %.3f s)\n",
+  std::printf("  peak working set, %-6s %7.1f MiB (%.1f MiB before the extraction, +%.1f MiB; took %.3f s)\n",
               method.c_str(), MiB(peak), MiB(before), MiB(peak - before), seconds);
   return 0;
 }
@@ -188,14 +190,16 @@ int Time(int rounds) {
       RemoveFolder(folder);
     }
   }
-  double w = Median(worker), f = Median(floor);
   std::printf("payload: %zu entries, %.2f MiB stored, %.2f MiB inflated; %d rounds\n",
               std::size(layout::PayloadEntries), MiB(stored), MiB(inflated), rounds);
-  std::printf("  worker median %9.2f ms (min %.2f)\n", w * 1000, *std::min_element(worker.begin(), worker.end()) * 1000);
-  std::printf("  same steps without the thread %9.2f ms (min %.2f)\n", Median(here) * 1000,
-              *std::min_element(here.begin(), here.end()) * 1000);
-  std::printf("  floor  median %9.2f ms (min %.2f)\n", f * 1000, *std::min_element(floor.begin(), floor.end()) * 1000);
-  std::printf("  ratio worker/floor %.2f (goal <= 1.2)\n", w / f);
+  auto line = [](const char* what, const std::vector<double>& times) {
+    std::printf("  %-28s median %9.2f ms (min %.2f)\n", what, Median(times) * 1000,
+                *std::min_element(times.begin(), times.end()) * 1000);
+  };
+  line("worker", worker);
+  line("its steps without the thread", here);
+  line("floor", floor);
+  std::printf("  ratio worker/floor %.2f (goal <= 1.2)\n", Median(worker) / Median(floor));
   std::fflush(stdout);
 
   for (std::string arguments : {"peak worker", "peak floor"}) {

@@ -59,7 +59,7 @@ inline constexpr char UninstallStringValue[] = "UninstallString";
 inline constexpr char DisplayName[] = "Nimbara";
 
 // The processes an uninstall stops: the application, and a companion process that is never installed.
-inline constexpr char AppProcess[] = "Korvane.exe";
+inline constexpr const char* AppProcess = AppExe;
 inline constexpr char CompanionProcess[] = "Quenlink.exe";
 
 // The shell verb for starting the application and opening the vendor's pages.
@@ -77,5 +77,7 @@ inline constexpr char IconRemovedText[] =
     "Nimbara" "\xCD\xBC\xB1\xEA\xC9\xBE\xB3\xFD\xB3\xC9\xB9\xA6\xA3\xA1";                        // Nimbara图标删除成功！
 inline constexpr char UninstalledText[] = "Nimbara" "\xD0\xB6\xD4\xD8\xB3\xC9\xB9\xA6\xA3\xA1";  // Nimbara卸载成功！
 inline constexpr char FinishText[] = "\xCD\xEA\xB3\xC9";                                        // 完成
+// The reason given when an entry's stored data does not inflate (see DescribeExportFailure).
+inline constexpr char DamagedDataText[] = "\xB0\xB2\xD7\xB0\xCA\xFD\xBE\xDD\xD2\xD1\xCB\xF0\xBB\xB5";  // 安装数据已损坏
 
 }  // namespace layout

@@ -69,9 +69,7 @@ ExportFailure CurrentFailure(const std::string& FileName) {
 std::string DescribeExportFailure(const ExportFailure& failure) {
   std::string reason;
   if (failure.ZlibError != Z_OK) {
-    // 安装数据已损坏 (the setup data is damaged)
-    reason = std::string("\xB0\xB2\xD7\xB0\xCA\xFD\xBE\xDD\xD2\xD1\xCB\xF0\xBB\xB5") + " (zlib: " +
-             zError(failure.ZlibError) + ")";
+    reason = std::string(layout::DamagedDataText) + " (zlib: " + zError(failure.ZlibError) + ")";
   } else {
     reason = appkit::SysErrorMessage(failure.SystemError);
   }
