@@ -72,6 +72,27 @@ class TFormMain : public appkit::Form {
   // Event handlers; the sender is never looked at, so they take none.
   void FormCreate();
 
+  // Wizard pages and navigation (WizardPages.cpp).
+  // Hides every direct child of Container that is exactly a layout, then shows Page.
+  void ShowPage(scene::TvxObject& Page, scene::TvxObject& Container);
+  void BitmapStateButton1Click();
+  void BitmapStateButton2Click();
+  void Button2Click();
+  void btnZDYClick();
+  void Button5Click();
+  void CheckBox1Change();
+  void Button4Click();
+  void Timer1Timer();
+  void btnOverClick();
+
+  // Install start and finishing (install/InstallSteps.cpp). A repair sets btnKSAZ's Tag to 1 and
+  // calls btnKSAZClick.
+  void btnKSAZClick();
+  void Button6Click();
+  void StartInstall();
+  void WMExportDone(appkit::Message& Message);
+  void WMExportFailed(appkit::Message& Message);
+
  protected:
   void WndProc(appkit::Message& message) override;
 
