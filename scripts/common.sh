@@ -9,7 +9,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 # Debian packages the build and the Wine test bed need (i386 for the 32-bit Wine loader).
 APT_PACKAGES=(cmake ninja-build make g++ g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools
   wine wine32:i386 wine64 xvfb xauth xdotool imagemagick librsvg2-bin fonts-wqy-zenhei
-  googletest locales binfmt-support x11-utils fonts-wine)
+  googletest locales binfmt-support x11-utils fonts-wine zlib1g-dev)
 
 ensure_packages() {
   local missing=()
