@@ -5,6 +5,7 @@
 #include "Describe.h"
 #include "FormDesign.h"
 #include "ShellFolder.h"
+#include "ThreadExportFile.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -119,6 +120,8 @@ TFormMain::TFormMain() : appkit::Form(ParamsOf(FormMainDesign())) {
       m.Result = TRUE;
     }
   });
+  OnMessage(WM_EXPORT_DONE, [this](appkit::Message& m) { WMExportDone(m); });
+  OnMessage(WM_EXPORT_FAILED, [this](appkit::Message& m) { WMExportFailed(m); });
   Guarded([this] { FormCreate(); });
   const FormDesign& d = FormMainDesign();
   vxScene1->Attach(Handle(), d.ClientWidth, d.ClientHeight);
@@ -127,8 +130,20 @@ TFormMain::TFormMain() : appkit::Form(ParamsOf(FormMainDesign())) {
 TFormMain::~TFormMain() = default;
 
 const std::map<std::string, TFormMain::Handler>& TFormMain::Handlers() {
-  // Filled as the handlers are written; a design name without an entry stays unbound.
-  static const std::map<std::string, Handler> handlers;
+  // A design name without an entry stays unbound.
+  static const std::map<std::string, Handler> handlers = {
+      {"BitmapStateButton1Click", &TFormMain::BitmapStateButton1Click},
+      {"BitmapStateButton2Click", &TFormMain::BitmapStateButton2Click},
+      {"Button2Click", &TFormMain::Button2Click},
+      {"btnZDYClick", &TFormMain::btnZDYClick},
+      {"Button5Click", &TFormMain::Button5Click},
+      {"CheckBox1Change", &TFormMain::CheckBox1Change},
+      {"Button4Click", &TFormMain::Button4Click},
+      {"Timer1Timer", &TFormMain::Timer1Timer},
+      {"btnOverClick", &TFormMain::btnOverClick},
+      {"btnKSAZClick", &TFormMain::btnKSAZClick},
+      {"Button6Click", &TFormMain::Button6Click},
+  };
   return handlers;
 }
 
