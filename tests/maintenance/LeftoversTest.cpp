@@ -1,0 +1,80 @@
+// What the program says when something cannot be removed: files held open by this test (no
+// FILE_SHARE_DELETE) stand for files in use.
+#include <optional>
+#include "MaintenanceScenario.h"
+#include "FormInspect.h"
+
+namespace maintest {
+namespace {
+
+using testsupport::ClickObject;
+using testsupport::SetupProcess;
+
+TEST_F(MaintenanceTest, RemoveIconReportsALinkThatCannotBeDeleted) {
+  struct Row {
+    const char* what;
+    bool present;
+    bool held;
+  };
+  const Row rows[] = {{"no link", false, false}, {"link held open", true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::optional<HeldOpen> hold;
+    if (row.present) {
+      ASSERT_TRUE(testsupport::WriteFileBytes(places.DesktopLink, "link"));
+    }
+    if (row.held) hold.emplace(places.DesktopLink);
+
+    SetupProcess setup(testsupport::SetupExePath(), "uninstall");
+    ClickObject(setup, "RadioButton1");
+    ClickObject(setup, "Button3");
+    const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
+    EXPECT_EQ(seen.Title, kTitle);
+    EXPECT_EQ(seen.Text, row.held ? kIconNotRemoved + "\n" + kShortcutItem + places.DesktopLink + "\n" +
+                                        SystemReason(ERROR_SHARING_VIOLATION)
+                                  : kIconRemoved);
+    EXPECT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(Exists(places.DesktopLink), row.held);
+
+    hold.reset();
+    DeleteFileA(places.DesktopLink.c_str());
+  }
+}
+
+TEST_F(MaintenanceTest, UninstallNamesTheFoldersItCouldNotRemoveAndStillFinishes) {
+  // An installation as its uninstall sees it, with a file in use in each folder.
+  ASSERT_TRUE(CreateDirectoryA(places.DefaultFolder.c_str(), nullptr));
+  ASSERT_TRUE(testsupport::WriteFileBytes(places.DefaultFolder + "\\Korvane.exe", "MZ"));
+  ASSERT_TRUE(CreateDirectoryA(places.StartMenuFolder.c_str(), nullptr));
+  ASSERT_TRUE(testsupport::WriteFileBytes(places.DesktopLink, "link"));
+  const HeldOpen inInstallFolder(places.DefaultFolder + "\\Korvane.ico");
+  const HeldOpen inStartMenu(places.StartMenuFolder + "\\Nimbara.lnk");
+  {
+    appkit::RegKey key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              key.put(), nullptr),
+              ERROR_SUCCESS);
+    for (const char* value : kValues)
+      ASSERT_EQ(RegSetValueExA(key.get(), value, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("x"), 1),
+                ERROR_SUCCESS);
+  }
+  const BrowserRecorder browser;
+
+  SetupProcess setup(testsupport::SetupExePath(), "uninstall");
+  ClickObject(setup, "RadioButton3");
+  ClickObject(setup, "Button3");
+  const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
+  EXPECT_EQ(seen.Title, kTitle);
+  EXPECT_EQ(seen.Text, kUninstallIncomplete + "\n" + kFolderItem + places.StartMenuFolder + "\n" + kFolderItem +
+                           places.DefaultFolder);
+  EXPECT_TRUE(setup.WaitForExit(30000));
+  EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
+
+  // Everything else went.
+  EXPECT_FALSE(Exists(places.DefaultFolder + "\\Korvane.exe"));
+  EXPECT_FALSE(Exists(places.DesktopLink));
+  for (const char* value : kValues) EXPECT_FALSE(testsupport::ReadMachineValue(kUninstallKey, value)) << value;
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,98 @@
+// Repair from the maintenance page while the installed application runs.
+#include <iterator>
+#include <optional>
+#include "MaintenanceScenario.h"
+#include "FormInspect.h"
+
+namespace maintest {
+namespace {
+
+using testsupport::ClickObject;
+using testsupport::SetupProcess;
+
+// Which file, and when it was last written: a file replaced or written to shows a change.
+std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string& path) {
+  const appkit::FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  return info;
+}
+
+bool Unchanged(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow &&
+         CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0 && a.nFileSizeLow == b.nFileSizeLow;
+}
+
+TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication) {
+  ASSERT_EQ(testsupport::QuickInstall().Text, kInstallDone);
+  const auto running = WaitForApplications(1);
+  ASSERT_EQ(running.size(), 1u) << "the installed application did not start";
+
+  // Remember the installation, then damage it: the other four files overwritten, links, values and
+  // the uninstaller copy deleted.
+  const std::string dir = places.DefaultFolder + "\\";
+  std::vector<std::string> installed;
+  for (const char* file : kPayloadFiles) installed.push_back(testsupport::ReadFileBytes(dir + file));
+  const auto appBefore = Identity(dir + kPayloadFiles[0]);
+  ASSERT_TRUE(appBefore);
+  std::vector<testsupport::RegValue> values;
+  for (const char* value : kValues) {
+    const auto v = testsupport::ReadMachineValue(kUninstallKey, value);
+    ASSERT_TRUE(v) << value;
+    values.push_back(*v);
+  }
+  for (size_t i = 1; i < std::size(kPayloadFiles); ++i)
+    ASSERT_TRUE(testsupport::WriteFileBytes(dir + kPayloadFiles[i], "damaged")) << kPayloadFiles[i];
+  std::vector<std::string> links = {places.DesktopLink};
+  for (const char* link : kStartMenuLinks) links.push_back(places.StartMenuFolder + link);
+  for (const std::string& link : links) ASSERT_TRUE(DeleteFileA(link.c_str())) << link;
+  {
+    appkit::RegKey key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), 0, KEY_SET_VALUE, key.put()), ERROR_SUCCESS);
+    for (const char* value : kValues) ASSERT_EQ(RegDeleteValueA(key.get(), value), ERROR_SUCCESS) << value;
+  }
+  SetFileAttributesA(places.Uninstaller.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(DeleteFileA(places.Uninstaller.c_str()));
+
+  // Installed in the default folder: the program opens on the maintenance page.
+  SetupProcess setup(testsupport::SetupExePath(), "");
+  ClickObject(setup, "RadioButton2");
+  ClickObject(setup, "Button3");
+  const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox(120000);
+  EXPECT_EQ(seen.Title, kTitle);
+  EXPECT_EQ(seen.Text, kRepaired);
+
+  EXPECT_FALSE(Ended(running[0])) << "repair stops nothing";
+  const auto appAfter = Identity(dir + kPayloadFiles[0]);
+  ASSERT_TRUE(appAfter);
+  EXPECT_TRUE(Unchanged(*appBefore, *appAfter)) << "the running application's file was replaced";
+  for (size_t i = 1; i < std::size(kPayloadFiles); ++i)
+    EXPECT_EQ(testsupport::ReadFileBytes(dir + kPayloadFiles[i]), installed[i]) << kPayloadFiles[i];
+  for (const std::string& link : links) EXPECT_TRUE(Exists(link)) << link;
+  for (size_t i = 0; i < std::size(kValues); ++i) {
+    const auto v = testsupport::ReadMachineValue(kUninstallKey, kValues[i]);
+    ASSERT_TRUE(v) << kValues[i];
+    EXPECT_EQ(v->Type, values[i].Type);
+    EXPECT_EQ(v->Data, values[i].Data);
+  }
+  EXPECT_TRUE(Exists(places.Uninstaller));
+
+  // The window stays on the progress page, "完成" enabled.
+  ASSERT_TRUE(setup.Running());
+  const testsupport::FormSnapshot form = testsupport::InspectForm(setup.Window());
+  EXPECT_EQ(form.Field("Layout3", "visible"), "1");
+  EXPECT_EQ(form.Field("Layout4", "visible"), "0");
+  EXPECT_EQ(form.Field("btnOver", "enabled"), "1");
+  EXPECT_EQ(form.Field("Button3", "text"), kFinish);
+  EXPECT_EQ(form.Field("btnKSAZ", "tag"), "1");
+
+  // "完成" starts the application and ends the program.
+  ClickObject(setup, "btnOver");
+  EXPECT_TRUE(setup.WaitForExit(30000));
+  EXPECT_EQ(WaitForApplications(2).size(), 2u);
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,48 @@
+// Uninstalling through the hidden uninstaller copy, as the system's list of programs starts it, after
+// a real quick install with the application running.
+#include "MaintenanceScenario.h"
+#include "FormInspect.h"
+
+namespace maintest {
+namespace {
+
+using testsupport::ClickObject;
+using testsupport::SetupProcess;
+
+TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpensTheUninstallPage) {
+  ASSERT_EQ(testsupport::QuickInstall().Text, kInstallDone);
+  const auto running = WaitForApplications(1);
+  ASSERT_EQ(running.size(), 1u) << "the installed application did not start";
+  for (const char* value : kValues) ASSERT_TRUE(testsupport::ReadMachineValue(kUninstallKey, value)) << value;
+  ASSERT_TRUE(Exists(places.DesktopLink));
+  ASSERT_TRUE(Exists(places.StartMenuFolder));
+  ASSERT_TRUE(Exists(places.DefaultFolder));
+  const BrowserRecorder browser;
+
+  SetupProcess setup(places.Uninstaller, "uninstall");
+  ClickObject(setup, "RadioButton3");
+  ClickObject(setup, "Button3");
+  ASSERT_TRUE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 60000));
+  // While the message is up everything is done, and the page is not opened yet.
+  EXPECT_TRUE(Ended(running[0]));
+  EXPECT_FALSE(Exists(places.DesktopLink));
+  for (const char* value : kValues) EXPECT_FALSE(testsupport::ReadMachineValue(kUninstallKey, value)) << value;
+  EXPECT_FALSE(Exists(places.StartMenuFolder));
+  EXPECT_FALSE(Exists(places.DefaultFolder));
+  EXPECT_TRUE(browser.Opened().empty());
+
+  const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
+  EXPECT_EQ(seen.Title, kTitle);
+  EXPECT_EQ(seen.Text, kUninstalled);
+  EXPECT_EQ(seen.Icon, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_TRUE(setup.WaitForExit(30000));
+  EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
+
+  // The key itself and the uninstaller copy stay.
+  EXPECT_TRUE(testsupport::MachineKeyExists(kUninstallKey));
+  EXPECT_EQ(GetFileAttributesA(places.Uninstaller.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,83 @@
+#include "FormInspect.h"
+#include <sstream>
+#include <stdexcept>
+#include "Inspection.h"
+
+namespace testsupport {
+namespace {
+
+std::string g_reply;
+
+LRESULT CALLBACK ReplyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+    if (data->dwData == kInspectReply) g_reply.assign(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+Fields CellsOf(const std::string& line) {
+  Fields f;
+  std::istringstream cells(line);
+  for (std::string cell; std::getline(cells, cell, '\t');) {
+    const size_t eq = cell.find('=');
+    f[cell.substr(0, eq)] = eq == std::string::npos ? "" : cell.substr(eq + 1);
+  }
+  return f;
+}
+
+}  // namespace
+
+std::string FormSnapshot::Field(const std::string& object, const std::string& field) const {
+  auto o = Objects.find(object);
+  if (o == Objects.end()) return {};
+  auto f = o->second.find(field);
+  return f == o->second.end() ? std::string() : f->second;
+}
+
+FormSnapshot InspectForm(HWND form) {
+  static const ATOM replyClass = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ReplyProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "FormInspectReply";
+    return RegisterClassA(&wc);
+  }();
+  HWND reply = CreateWindowExA(0, MAKEINTATOM(replyClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  g_reply.clear();
+  COPYDATASTRUCT query{kInspectQuery, 0, nullptr};
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(form, WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&query),
+                      SMTO_NORMAL, 20000, &result);
+  DestroyWindow(reply);
+
+  FormSnapshot s;
+  std::istringstream lines(g_reply);
+  for (std::string line; std::getline(lines, line);) {
+    Fields f = CellsOf(line);
+    if (f.count("form"))
+      s.Form = std::move(f);
+    else
+      s.Objects[f["name"]] = std::move(f);
+  }
+  return s;
+}
+
+void ClickObject(SetupProcess& setup, const std::string& object) {
+  const FormSnapshot s = InspectForm(setup.Window());
+  // Positions are relative to the parent: add them up to the scene.
+  double x = 0, y = 0;
+  for (std::string name = object; s.Objects.count(name);) {
+    if (s.Field(name, "visible") != "1") throw std::runtime_error(object + " is not visible");
+    x += std::stod(s.Field(name, "x"));
+    y += std::stod(s.Field(name, "y"));
+    name = s.Field(name, "parent");
+  }
+  if (!s.Objects.count(object)) throw std::runtime_error("the form has no " + object);
+  setup.Click(static_cast<int>(x + std::stod(s.Field(object, "w")) / 2),
+              static_cast<int>(y + std::stod(s.Field(object, "h")) / 2));
+}
+
+}  // namespace testsupport

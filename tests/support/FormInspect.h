@@ -1,0 +1,25 @@
+#pragma once
+// What the running wizard shows, read through its inspection reply (setup/Inspection.h), and clicks on
+// its objects by name at the place where they are drawn.
+#include <windows.h>
+#include <map>
+#include <string>
+#include "SetupDriver.h"
+
+namespace testsupport {
+
+using Fields = std::map<std::string, std::string>;
+
+struct FormSnapshot {
+  Fields Form;                                  // the setup state: InstallDir, BaseDir, ...
+  std::map<std::string, Fields> Objects;        // each scene object's fields by name
+  // An object's field, or "" when the object or the field is missing.
+  std::string Field(const std::string& object, const std::string& field) const;
+};
+
+FormSnapshot InspectForm(HWND form);
+
+// Clicks the middle of a visible object as the user would, with real mouse input.
+void ClickObject(SetupProcess& setup, const std::string& object);
+
+}  // namespace testsupport
