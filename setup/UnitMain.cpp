@@ -143,6 +143,7 @@ const std::map<std::string, TFormMain::Handler>& TFormMain::Handlers() {
       {"btnOverClick", &TFormMain::btnOverClick},
       {"btnKSAZClick", &TFormMain::btnKSAZClick},
       {"Button6Click", &TFormMain::Button6Click},
+      {"Button3Click", &TFormMain::Button3Click},
   };
   return handlers;
 }

@@ -93,6 +93,9 @@ class TFormMain : public appkit::Form {
   void WMExportDone(appkit::Message& Message);
   void WMExportFailed(appkit::Message& Message);
 
+  // The maintenance page's "下一步" (maintenance/MaintenanceActions.cpp).
+  void Button3Click();
+
  protected:
   void WndProc(appkit::Message& message) override;
 

@@ -95,6 +95,13 @@ inline constexpr char RepairIncompleteText[] =
 inline constexpr char ShortcutItem[] = "\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD";       // 快捷方式
 inline constexpr char RegistryValueItem[] = "\xD7\xA2\xB2\xE1\xB1\xED\xD6\xB5";  // 注册表值
 inline constexpr char UninstallerItem[] = "\xD0\xB6\xD4\xD8\xB3\xCC\xD0\xF2";    // 卸载程序
+// When the desktop link could not be removed: the heading, the link's line, the system's reason.
+inline constexpr char IconNotRemovedText[] =
+    "Nimbara" "\xCD\xBC\xB1\xEA\xC9\xBE\xB3\xFD\xCA\xA7\xB0\xDC\xA3\xBA";  // Nimbara图标删除失败：
+// When an uninstall left something behind: the heading, then one line per item (its kind and its name).
+inline constexpr char UninstallIncompleteText[] =
+    "Nimbara" "\xD0\xB6\xD4\xD8\xCE\xB4\xCD\xEA\xB3\xC9\xA3\xAC\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xC9\xBE\xB3\xFD\xA3\xBA";  // Nimbara卸载未完成，以下项目未能删除：
+inline constexpr char FolderItem[] = "\xCE\xC4\xBC\xFE\xBC\xD0";  // 文件夹
 // The registry root as the user reads it in a failed value's line.
 inline constexpr char LocalMachineName[] = "HKEY_LOCAL_MACHINE";
 
