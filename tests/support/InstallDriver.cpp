@@ -7,13 +7,13 @@
 namespace testsupport {
 namespace {
 
-void SendKey(WORD vk, WCHAR unicode, bool up) {
+void AddKey(std::vector<INPUT>& keys, WORD vk, WCHAR unicode, bool up) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = vk;
   in.ki.wScan = unicode;
   in.ki.dwFlags = (unicode ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
-  SendInput(1, &in, sizeof in);
+  keys.push_back(in);
 }
 
 void Settle(HWND window) {
@@ -47,22 +47,31 @@ MessageBoxSeen CustomInstall(const std::string& folder) {
   ClickObject(setup, "btnZDY");
   ClickObject(setup, "TextBox2_path");
   // Ctrl+A selects the box's text, so the typing replaces it.
-  SendKey(VK_CONTROL, 0, false);
-  SendKey('A', 0, false);
-  SendKey('A', 0, true);
-  SendKey(VK_CONTROL, 0, true);
+  std::vector<INPUT> keys;
+  AddKey(keys, VK_CONTROL, 0, false);
+  AddKey(keys, 'A', 0, false);
+  AddKey(keys, 'A', 0, true);
+  AddKey(keys, VK_CONTROL, 0, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
   TypeText(setup, folder);
-  const std::string typed = InspectForm(setup.Window()).Field("TextBox2_path", "text");
+  // Sent messages overtake input in the program's queue: ask until the keys have been handled.
+  std::string typed;
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(200)) {
+    typed = InspectForm(setup.Window()).Field("TextBox2_path", "text");
+    if (typed == folder) break;
+  }
   if (typed != folder) throw std::runtime_error("the path box holds '" + typed + "' instead of '" + folder + "'");
   ClickObject(setup, "Button6");
   return FinishInstall(setup);
 }
 
 void TypeText(SetupProcess& setup, const std::string& text) {
+  std::vector<INPUT> keys;
   for (char c : text) {
-    SendKey(0, static_cast<unsigned char>(c), false);
-    SendKey(0, static_cast<unsigned char>(c), true);
+    AddKey(keys, 0, static_cast<unsigned char>(c), false);
+    AddKey(keys, 0, static_cast<unsigned char>(c), true);
   }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
   Settle(setup.Window());
 }
 
