@@ -65,6 +65,16 @@ FormSnapshot InspectForm(HWND form) {
   return s;
 }
 
+FormSnapshot WaitForField(HWND form, const std::string& object, const std::string& field, const std::string& value,
+                          DWORD timeoutMs) {
+  for (const DWORD start = GetTickCount();; Sleep(100)) {
+    FormSnapshot s = InspectForm(form);
+    const auto state = s.Form.find(field);
+    const std::string now = object != "form" ? s.Field(object, field) : state != s.Form.end() ? state->second : "";
+    if (now == value || GetTickCount() - start > timeoutMs) return s;
+  }
+}
+
 void ClickObject(SetupProcess& setup, const std::string& object) {
   const FormSnapshot s = InspectForm(setup.Window());
   // Positions are relative to the parent: add them up to the scene.

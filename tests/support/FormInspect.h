@@ -19,6 +19,12 @@ struct FormSnapshot {
 
 FormSnapshot InspectForm(HWND form);
 
+// Sent messages (the inspection among them) overtake input in the program's queue, so what a click or
+// a key press changes shows only once the program has handled it. Asks until the object's field reads
+// value (object "form" for the setup state), for at most timeoutMs; returns the last snapshot.
+FormSnapshot WaitForField(HWND form, const std::string& object, const std::string& field, const std::string& value,
+                          DWORD timeoutMs = 15000);
+
 // Clicks the middle of a visible object as the user would, with real mouse input.
 void ClickObject(SetupProcess& setup, const std::string& object);
 

@@ -17,6 +17,15 @@ struct MessageBoxSeen {
   UINT Icon = 0;  // MB_ICONWARNING, MB_ICONERROR, ... as far as the box reveals it (0 if unknown)
 };
 
+// Waits for a message box of the process, returns what it says and presses its OK button.
+MessageBoxSeen AnswerMessageBoxOf(DWORD pid, DWORD timeoutMs = 60000);
+
+// What the folder-browse dialog showed before it was closed.
+struct FolderDialogSeen {
+  std::string Instruction;  // the text above the folder tree
+  bool OwnerDisabled = false;  // the program's main window took no input while the dialog was open
+};
+
 class SetupProcess {
  public:
   // Starts `exe` with `arguments` (the part after the program name) and waits for its window.
@@ -31,8 +40,15 @@ class SetupProcess {
   POINT Origin() const;
   // A left click at client coordinates of the main window, delivered as real input at that screen point.
   void Click(int x, int y);
+  // Selects all text of the focused object (Ctrl+A) and types text over it, as key presses (ASCII).
+  void ReplaceFocusedText(const std::string& text);
   // Waits for a message box of this process, returns what it says and presses its OK button.
   MessageBoxSeen AnswerMessageBox(DWORD timeoutMs = 60000);
+  // Waits for the program's folder-browse dialog and closes it: with Cancel when folder is empty,
+  // otherwise with OK after selecting folder in its tree: by its path (BFFM_SETSELECTION), or, where
+  // Wine cannot find it so (below a drive), by typing its name into the tree, which then must show it
+  // when the dialog opens (a child of the opening folder's parent).
+  FolderDialogSeen AnswerFolderDialog(const std::string& folder, DWORD timeoutMs = 60000);
   // True when the program ended within the time; its exit code then in *code.
   bool WaitForExit(DWORD timeoutMs, DWORD* code = nullptr);
   bool Running() const;
