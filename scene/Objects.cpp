@@ -33,6 +33,8 @@ std::string StyleNameFor(const TvxObject& object) {
   return name + "style";
 }
 
+TvxObject::~TvxObject() = default;
+
 TvxObject& TvxObject::AddChild(std::unique_ptr<TvxObject> child) {
   child->parent_ = this;
   child->AttachTo(scene_);
@@ -96,6 +98,33 @@ void TvxObject::Changed() {
   if (scene_) scene_->Invalidate();
 }
 
+void TvxObject::ChangedWithin() {
+  if (scene_ && AbsoluteVisible()) scene_->Invalidate(AbsoluteRect());
+}
+
+void TvxObject::TakeStyle(const std::vector<FloatAnimationSettings>& animations, double now) {
+  styled_ = true;
+  for (const FloatAnimationSettings& a : animations) {
+    animations_.push_back(std::make_unique<TvxFloatAnimation>(a));
+    if (a.Trigger == "IsVisible=true") animations_.back()->Start(now);
+  }
+}
+
+void TvxObject::StartTriggerAnimations(const std::string& trigger) {
+  if (!scene_) return;
+  const double now = scene_->Clock();
+  for (auto& a : animations_)
+    if (a->Trigger == trigger) a->Start(now);
+}
+
+float TvxObject::AnimatedValue(const std::string& property, double now, float fallback) const {
+  const TvxFloatAnimation* latest = nullptr;
+  for (auto& a : animations_)
+    if (a->Started() && a->PropertyName == property && (!latest || a->StartedAt() >= latest->StartedAt()))
+      latest = a.get();
+  return latest ? latest->ValueAt(now - latest->StartedAt()) : fallback;
+}
+
 void TvxTextControl::SetText(const std::string& text) {
   if (text_ == text) return;
   text_ = text;
@@ -105,6 +134,7 @@ void TvxTextControl::SetText(const std::string& text) {
 void TvxCheckBox::SetIsChecked(bool checked) {
   if (checked_ == checked) return;
   checked_ = checked;
+  StartTriggerAnimations(checked ? "IsChecked=true" : "IsChecked=false");
   Changed();
   if (OnChange) OnChange(*this);
 }
@@ -118,6 +148,7 @@ void TvxRadioButton::SetIsChecked(bool checked) {
       if (other && other != this && other->GroupName == GroupName) other->SetIsChecked(false);
     });
   }
+  StartTriggerAnimations(checked ? "IsChecked=true" : "IsChecked=false");
   Changed();
   if (OnChange) OnChange(*this);
 }
@@ -165,7 +196,12 @@ void TvxProgressBar::SetValue(float value) {
   value = std::clamp(value, Min, Max);
   if (value_ == value) return;
   value_ = value;
-  Changed();
+  ChangedWithin();
+}
+
+void TvxFloatAnimation::Start(double now) {
+  started_ = true;
+  startedAt_ = now;
 }
 
 float TvxFloatAnimation::ValueAt(double elapsed) const {

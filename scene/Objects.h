@@ -59,10 +59,22 @@ struct FontSpec {
 
 using TNotifyEvent = std::function<void(TvxObject& Sender)>;
 
+// What a float animation does: moves PropertyName from StartValue to StopValue over Duration seconds,
+// again and again when Loop is set, once Trigger ("IsVisible=true", "IsChecked=false") has fired.
+struct FloatAnimationSettings {
+  std::string PropertyName;
+  std::string Trigger;
+  float StartValue = 0, StopValue = 0;
+  double Duration = 0.2;
+  bool Loop = false;
+};
+
+class TvxFloatAnimation;
+
 class TvxObject {
  public:
   explicit TvxObject(Kind kind) : kind_(kind) {}
-  virtual ~TvxObject() = default;
+  virtual ~TvxObject();
   TvxObject(const TvxObject&) = delete;
   TvxObject& operator=(const TvxObject&) = delete;
 
@@ -108,12 +120,25 @@ class TvxObject {
   // kind's own reaction, then OnClick.
   void Click();
 
+  // The look from the scene's style book is taken once, when the object is first drawn: it brings
+  // the style's animations, and those triggered by "IsVisible=true" start at `now`.
+  bool Styled() const { return styled_; }
+  void TakeStyle(const std::vector<FloatAnimationSettings>& animations, double now);
+  const std::vector<std::unique_ptr<TvxFloatAnimation>>& Animations() const { return animations_; }
+  // Starts every animation of the style whose trigger is `trigger`, by the scene's clock.
+  void StartTriggerAnimations(const std::string& trigger);
+  // The value the most recently started animation of `property` gives at `now`; `fallback` while
+  // none has started.
+  float AnimatedValue(const std::string& property, double now, float fallback) const;
+
  protected:
   virtual bool TakesMouseByKind() const { return true; }
   virtual bool FocusableByKind() const { return false; }
   virtual void ClickAction() {}
   // The look changed: the scene draws again.
   void Changed();
+  // Only the look within the object's own bounds changed: the scene draws that part again.
+  void ChangedWithin();
 
  private:
   friend class TvxScene;
@@ -127,6 +152,8 @@ class TvxObject {
   bool visible_ = true;
   bool hitTest_ = true;
   bool enabled_ = true;
+  bool styled_ = false;
+  std::vector<std::unique_ptr<TvxFloatAnimation>> animations_;
 };
 
 // The scene's root: paints its fill, if any, over the whole scene.
@@ -279,21 +306,28 @@ class TvxProgressBar : public TvxObject {
   float value_ = 0;
 };
 
-// A value moving from StartValue to StopValue over Duration seconds, repeated when Loop is set;
-// the frame clock of the scene (TvxScene::Clock) drives it.
-class TvxFloatAnimation : public TvxObject {
+// A value moving from StartValue to StopValue over Duration seconds, repeated when Loop is set. It
+// runs by the scene's clock (TvxScene::Clock) from the moment it is started.
+class TvxFloatAnimation : public TvxObject, public FloatAnimationSettings {
  public:
   TvxFloatAnimation() : TvxObject(Kind::FloatAnimation) {}
-  std::string PropertyName;
-  std::string Trigger;  // e.g. "IsVisible=true"
-  float StartValue = 0, StopValue = 0;
-  double Duration = 0.2;
-  bool Loop = false;
+  explicit TvxFloatAnimation(const FloatAnimationSettings& settings)
+      : TvxObject(Kind::FloatAnimation), FloatAnimationSettings(settings) {}
   // The value at `elapsed` seconds after the start.
   float ValueAt(double elapsed) const;
 
+  void Start(double now);
+  bool Started() const { return started_; }
+  double StartedAt() const { return startedAt_; }
+  // Still changing its value at `now`; a looping animation never ends.
+  bool Running(double now) const { return started_ && (Loop || now < startedAt_ + Duration); }
+
  protected:
   bool TakesMouseByKind() const override { return false; }
+
+ private:
+  bool started_ = false;
+  double startedAt_ = 0;
 };
 
 }  // namespace scene

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 #include <shlwapi.h>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include "Ansi.h"
 
@@ -9,9 +10,12 @@ using namespace Gdiplus;
 namespace scene {
 namespace {
 
-constexpr Color kDefaultFace = 0xFFE1E1E1;
-constexpr Color kDefaultOutline = 0xFF525252;
+// The stock controls' looks where the style book says nothing else.
+constexpr float kDisabledOpacity = 0.5f;
 constexpr Color kDisabledText = 0xFF8D8D8D;
+constexpr Color kHotSheen = 0x48FFFFFF;  // over the face of a button under the mouse
+constexpr float kCaptionGap = 4;         // between a check box's box and its caption
+constexpr float kTextBleed = 4;          // how far a line of text may reach above or below its box
 
 Gdiplus::Color ToGdip(Color c) { return Gdiplus::Color(static_cast<ARGB>(c)); }
 
@@ -26,10 +30,46 @@ StringAlignment ToGdip(TextAlign a) {
 
 Color Pick(Color value, Color fallback) { return value ? value : fallback; }
 
-// Darker by the given share, for pressed faces.
-Color Shade(Color c, float share) {
-  auto ch = [&](int shift) { return static_cast<Color>(((c >> shift) & 0xFF) * (1 - share)) << shift; };
-  return (c & 0xFF000000) | ch(16) | ch(8) | ch(0);
+// The colour with its alpha scaled by opacity.
+Color Faded(Color c, float opacity) {
+  const auto alpha = static_cast<Color>(std::lround(((c >> 24) & 0xFF) * std::clamp(opacity, 0.f, 1.f)));
+  return (alpha << 24) | (c & 0x00FFFFFF);
+}
+
+Gdiplus::RectF Inset(const Gdiplus::RectF& r, float by) {
+  return Gdiplus::RectF(r.X + by, r.Y + by, r.Width - 2 * by, r.Height - 2 * by);
+}
+
+bool Overlaps(const Gdiplus::RectF& a, const Gdiplus::RectF& b) {
+  return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+// Whether what an object draws of its own can reach the area being drawn. A line of text is never
+// broken or cut and may run past its box sideways, so for text only the rows count.
+bool Reaches(const TvxObject& o, const Gdiplus::RectF& r, const Gdiplus::RectF& area) {
+  if (dynamic_cast<const TvxTextControl*>(&o))
+    return r.Y - kTextBleed < area.Y + area.Height && area.Y < r.Y + r.Height + kTextBleed;
+  return Overlaps(r, area);
+}
+
+// The look of controls in a scene without a style book.
+const Style& PlainStyle() {
+  static const Style plain = [] {
+    Style s;
+    s.Box = {.Fill = {{{0xFFE1E1E1, 0}}}, .Outline = 0xFF525252};
+    s.BoxSize = 13;
+    s.Mark = 0xFF111111;
+    s.MarkSize = 5;
+    s.Indicator = {.Fill = {{{0xFFA0A7B1, 0}}}};
+    s.IndicatorMargin = {1, 1, 1, 1};
+    return s;
+  }();
+  return plain;
+}
+
+const Style& StyleFor(const TvxScene& scene, const TvxObject& o) {
+  const Style* style = scene.StyleOf(o);
+  return style ? *style : PlainStyle();
 }
 
 // The family of a face, also where GDI+ does not know the face name itself but the system's font
@@ -66,8 +106,12 @@ void SetTypographic(StringFormat& format) {
   format.SetTrimming(StringTrimmingNone);
 }
 
-std::unique_ptr<GraphicsPath> RoundRect(const Gdiplus::RectF& r, float radius) {
+std::unique_ptr<GraphicsPath> ShapePath(const Gdiplus::RectF& r, float radius, bool round) {
   auto path = std::make_unique<GraphicsPath>();
+  if (round) {
+    path->AddEllipse(r);
+    return path;
+  }
   if (radius <= 0) {
     path->AddRectangle(r);
     return path;
@@ -81,19 +125,91 @@ std::unique_ptr<GraphicsPath> RoundRect(const Gdiplus::RectF& r, float radius) {
   return path;
 }
 
-void FillBox(Graphics& g, const Gdiplus::RectF& r, Color fill, Color outline, float radius) {
-  auto path = RoundRect(r, radius);
-  if (fill) {
-    SolidBrush brush(ToGdip(fill));
-    g.FillPath(&brush, path.get());
+// A GDI+ brush painting a style's fill over r; null when there is nothing to paint.
+std::unique_ptr<Gdiplus::Brush> MakeBrush(const Brush& fill, const Gdiplus::RectF& r, float opacity) {
+  const std::vector<GradientStop>& stops = fill.Stops;
+  if (stops.empty() || r.Width <= 0 || r.Height <= 0) return nullptr;
+  if (stops.size() == 1) return std::make_unique<SolidBrush>(ToGdip(Faded(stops[0].Argb, opacity)));
+  std::vector<Gdiplus::Color> colors;
+  std::vector<REAL> positions;
+  // GDI+ wants the stops to span 0 to 1: the end colours reach the ends.
+  if (stops.front().Offset > 0) {
+    colors.push_back(ToGdip(Faded(stops.front().Argb, opacity)));
+    positions.push_back(0);
   }
-  if (outline) {
-    // Inside the bounds: the outline is centred on a line half a pixel in.
-    Gdiplus::RectF inner(r.X + 0.5f, r.Y + 0.5f, r.Width - 1, r.Height - 1);
-    auto innerPath = RoundRect(inner, radius);
-    Pen pen(ToGdip(outline), 1);
-    g.DrawPath(&pen, innerPath.get());
+  for (const GradientStop& stop : stops) {
+    colors.push_back(ToGdip(Faded(stop.Argb, opacity)));
+    positions.push_back(std::clamp(stop.Offset, 0.f, 1.f));
   }
+  if (stops.back().Offset < 1) {
+    colors.push_back(colors.back());
+    positions.push_back(1);
+  }
+  auto brush = std::make_unique<LinearGradientBrush>(
+      r, colors.front(), colors.back(), fill.Horizontal ? LinearGradientModeHorizontal : LinearGradientModeVertical);
+  brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
+  // Mirrored past its ends, so that no line of the far end's colour shows along the shape's edge.
+  brush->SetWrapMode(WrapModeTileFlipXY);
+  return brush;
+}
+
+// Fills a shape over r and draws its outline just inside r.
+void DrawShape(Graphics& g, const Shape& shape, const Gdiplus::RectF& r, bool round, float opacity) {
+  if (r.Width <= 0 || r.Height <= 0) return;
+  if (auto brush = MakeBrush(shape.Fill, r, opacity)) {
+    auto path = ShapePath(r, shape.Radius, round);
+    g.FillPath(brush.get(), path.get());
+  }
+  if (shape.Outline) {
+    // A one-pixel line centred half a pixel in covers exactly the edge pixels.
+    Pen pen(ToGdip(Faded(shape.Outline, opacity)), 1);
+    auto path = ShapePath(Inset(r, 0.5f), shape.Radius, round);
+    g.DrawPath(&pen, path.get());
+  }
+}
+
+// A soft shadow: the shape at its offset, with a faint rim half a pixel around it.
+void DrawShadow(Graphics& g, const Shadow& shadow, const Gdiplus::RectF& r, float radius, bool round,
+                float opacity) {
+  if (!shadow.Argb) return;
+  const Gdiplus::RectF at(r.X + shadow.OffsetX, r.Y + shadow.OffsetY, r.Width, r.Height);
+  auto core = ShapePath(at, radius, round);
+  SolidBrush coreBrush(ToGdip(Faded(shadow.Argb, opacity)));
+  g.FillPath(&coreBrush, core.get());
+  GraphicsPath rim(FillModeAlternate);
+  rim.AddPath(ShapePath(Inset(at, -0.5f), radius + 0.5f, round).get(), FALSE);
+  rim.AddPath(core.get(), FALSE);
+  SolidBrush rimBrush(ToGdip(Faded(shadow.Argb, opacity / 2)));
+  g.FillPath(&rimBrush, &rim);
+}
+
+// A glow along the inside of a rounded rectangle's edge, fading out towards its middle.
+void DrawInnerGlow(Graphics& g, const Glow& glow, const Gdiplus::RectF& r, float radius) {
+  if (!glow.Argb) return;
+  const int depth = std::max(1, static_cast<int>(std::lround(glow.Softness * 10)));
+  const GraphicsState saved = g.Save();
+  auto outline = ShapePath(r, radius, false);
+  g.SetClip(outline.get(), CombineModeIntersect);
+  for (int i = 0; i < depth; ++i) {
+    const float falloff = 1 - static_cast<float>(i) / depth;
+    Pen pen(ToGdip(Faded(glow.Argb, glow.Opacity * falloff * falloff)), 1);
+    auto ring = ShapePath(Inset(r, i + 0.5f), std::max(0.f, radius - i), false);
+    g.DrawPath(&pen, ring.get());
+  }
+  g.Restore(saved);
+}
+
+// The check box's tick, drawn for a box of any side.
+void DrawTick(Graphics& g, const Gdiplus::RectF& box, Color ink) {
+  const float unit = box.Width / 13;
+  Pen pen(ToGdip(ink), 1.75f * unit);
+  pen.SetLineJoin(LineJoinRound);
+  pen.SetStartCap(LineCapRound);
+  pen.SetEndCap(LineCapRound);
+  const PointF tick[] = {{box.X + 3.5f * unit, box.Y + 6.5f * unit},
+                         {box.X + 5.5f * unit, box.Y + 9 * unit},
+                         {box.X + 9.5f * unit, box.Y + 3.5f * unit}};
+  g.DrawLines(&pen, tick, 3);
 }
 
 }  // namespace
@@ -124,31 +240,52 @@ Renderer::Renderer(HWND window, int width, int height) : window_(window), width_
 
 Renderer::~Renderer() = default;
 
-void Renderer::Paint(const TvxScene& scene) {
+void Renderer::Paint(const TvxScene& scene, const RECT* area, double now) {
+  RECT pixels{0, 0, width_, height_};
+  if (area) IntersectRect(&pixels, &pixels, area);
+  if (IsRectEmpty(&pixels)) return;
   GdiFlush();
+  // What is drawn anew starts transparent; the rest keeps the last frame.
+  for (int y = pixels.top; y < pixels.bottom; ++y) {
+    DWORD* row = bits_ + static_cast<size_t>(y) * width_;
+    std::fill(row + pixels.left, row + pixels.right, 0);
+  }
+  area_ = Gdiplus::RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
+                         static_cast<REAL>(pixels.right - pixels.left), static_cast<REAL>(pixels.bottom - pixels.top));
+  now_ = now;
   {
     Graphics g(target_.get());
     g.SetCompositingMode(CompositingModeSourceOver);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.SetTextRenderingHint(TextRenderingHintAntiAlias);
     g.SetPixelOffsetMode(PixelOffsetModeHalf);
-    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+    g.SetClip(area_);
     for (int i = 0; i < scene.RootCount(); ++i) Draw(g, scene, *scene.Root(i), 0, 0);
   }
   POINT source{0, 0};
   SIZE size{width_, height_};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window_, nullptr, nullptr, &size, dc_.get(), &source, 0, &blend, ULW_ALPHA);
-  ClipWindowToPaintedArea();
+  // Only the changed rectangle travels to the screen.
+  const UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, nullptr, &size, dc_.get(), &source, 0,
+                                     &blend, ULW_ALPHA, area ? &pixels : nullptr};
+  UpdateLayeredWindowIndirect(window_, &info);
+  UpdateWindowShape(pixels.top, pixels.bottom);
 }
 
 // Windows lets the mouse through a layered window wherever its alpha is 0, but Wine hit-tests such a
 // window by its rectangle. A window region of exactly the painted pixels gives the same result on
-// both; on Windows it removes nothing that was visible or clickable.
-void Renderer::ClipWindowToPaintedArea() {
-  std::vector<RECT> runs;
-  for (int y = 0; y < height_; ++y) {
+// both; on Windows it removes nothing that was visible or clickable. Only the rows drawn anew are
+// looked at, and the region is replaced only when they changed.
+void Renderer::UpdateWindowShape(int top, int bottom) {
+  bool changed = !shapeSet_;
+  if (!shapeSet_) {
+    shape_.assign(static_cast<size_t>(height_), {});
+    top = 0;
+    bottom = height_;
+  }
+  for (int y = top; y < bottom; ++y) {
     const DWORD* row = bits_ + static_cast<size_t>(y) * width_;
+    Runs runs;
     for (int x = 0; x < width_;) {
       if (!(row[x] >> 24)) {
         ++x;
@@ -156,90 +293,96 @@ void Renderer::ClipWindowToPaintedArea() {
       }
       const int start = x;
       while (x < width_ && (row[x] >> 24)) ++x;
-      runs.push_back(RECT{start, y, x, y + 1});
+      runs.emplace_back(start, x);
+    }
+    if (runs != shape_[static_cast<size_t>(y)]) {
+      shape_[static_cast<size_t>(y)] = std::move(runs);
+      changed = true;
     }
   }
-  auto same = [](const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-  };
-  if (shapeSet_ && std::equal(runs.begin(), runs.end(), shape_.begin(), shape_.end(), same)) return;
-  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  if (!changed) return;
+  std::vector<RECT> rects;
+  for (int y = 0; y < height_; ++y)
+    for (const auto& [left, right] : shape_[static_cast<size_t>(y)]) rects.push_back(RECT{left, y, right, y + 1});
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
   auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
-  rgn->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(runs.size()),
-                           static_cast<DWORD>(runs.size() * sizeof(RECT)), RECT{0, 0, width_, height_}};
-  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(rgn->Buffer));
+  rgn->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
+                           static_cast<DWORD>(rects.size() * sizeof(RECT)), RECT{0, 0, width_, height_}};
+  std::copy(rects.begin(), rects.end(), reinterpret_cast<RECT*>(rgn->Buffer));
   appkit::GdiObject region(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn));
-  if (!region) return;
-  // On success the window owns the region.
-  if (SetWindowRgn(window_, static_cast<HRGN>(region.get()), TRUE)) region.release();
-  shape_ = std::move(runs);
-  shapeSet_ = true;
+  // On success the window owns the region; otherwise every row is looked at again next time.
+  shapeSet_ = region && SetWindowRgn(window_, static_cast<HRGN>(region.get()), TRUE);
+  if (shapeSet_) region.release();
 }
 
-BYTE Renderer::AlphaAt(int x, int y) const {
+BYTE Renderer::AlphaAt(int x, int y) const { return static_cast<BYTE>(PixelAt(x, y) >> 24); }
+
+DWORD Renderer::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return static_cast<BYTE>(bits_[static_cast<size_t>(y) * width_ + x] >> 24);
+  return bits_[static_cast<size_t>(y) * width_ + x];
 }
 
 void Renderer::Draw(Graphics& g, const TvxScene& scene, const TvxObject& o, float originX, float originY) {
   if (!o.Visible()) return;
   const Gdiplus::RectF r(originX + o.Bounds().X, originY + o.Bounds().Y, o.Bounds().Width, o.Bounds().Height);
-  switch (o.ObjectKind()) {
-    case Kind::Background: {
-      auto& b = static_cast<const TvxBackground&>(o);
-      if (b.Fill) FillBox(g, r, b.Fill, 0, 0);
-      break;
+  if (Reaches(o, r, area_)) {
+    switch (o.ObjectKind()) {
+      case Kind::Background: {
+        auto& b = static_cast<const TvxBackground&>(o);
+        if (b.Fill) DrawShape(g, Shape{.Fill = {{{b.Fill, 0}}}}, r, false, 1);
+        break;
+      }
+      case Kind::Rectangle: {
+        auto& rect = static_cast<const TvxRectangle&>(o);
+        if (!rect.FillPicture.empty() && Picture(rect.FillPicture))
+          DrawPicture(g, rect.FillPicture, rect.FillWrap, r);
+        else if (rect.Fill)
+          DrawShape(g, Shape{.Fill = {{{rect.Fill, 0}}}}, r, false, 1);
+        if (rect.Stroke) DrawShape(g, Shape{.Outline = rect.Stroke}, r, false, 1);
+        break;
+      }
+      case Kind::Image: {
+        auto& image = static_cast<const TvxImage&>(o);
+        DrawPicture(g, image.Picture, image.Wrap, r);
+        break;
+      }
+      case Kind::Text: {
+        auto& text = static_cast<const TvxText&>(o);
+        DrawCaption(g, text, r, text.TextColor);
+        break;
+      }
+      case Kind::Button:
+        DrawButton(g, scene, static_cast<const TvxButton&>(o), r);
+        break;
+      case Kind::BitmapStateButton: {
+        auto& b = static_cast<const TvxBitmapStateButton&>(o);
+        const Interaction& st = scene.State();
+        const std::string& picture = (st.Pressed == &o && st.PressedInside) ? b.PressedPicture
+                                     : st.Hot == &o                         ? b.HotPicture
+                                                                            : b.NormalPicture;
+        DrawPicture(g, picture.empty() ? b.NormalPicture : picture, WrapMode::Fit, r);
+        break;
+      }
+      case Kind::CheckBox: {
+        auto& c = static_cast<const TvxCheckBox&>(o);
+        DrawCheck(g, scene, c, c.IsChecked(), r);
+        break;
+      }
+      case Kind::RadioButton: {
+        auto& c = static_cast<const TvxRadioButton&>(o);
+        DrawCheck(g, scene, c, c.IsChecked(), r);
+        break;
+      }
+      case Kind::TextBox:
+        DrawTextBox(g, scene, static_cast<const TvxTextBox&>(o), r);
+        break;
+      case Kind::ProgressBar:
+        DrawProgressBar(g, scene, static_cast<const TvxProgressBar&>(o), r);
+        break;
+      case Kind::Layout:
+      case Kind::FloatAnimation:
+        break;
     }
-    case Kind::Rectangle: {
-      auto& rect = static_cast<const TvxRectangle&>(o);
-      if (!rect.FillPicture.empty() && Picture(rect.FillPicture))
-        DrawPicture(g, rect.FillPicture, rect.FillWrap, r);
-      else if (rect.Fill)
-        FillBox(g, r, rect.Fill, 0, 0);
-      if (rect.Stroke) FillBox(g, r, 0, rect.Stroke, 0);
-      break;
-    }
-    case Kind::Image: {
-      auto& image = static_cast<const TvxImage&>(o);
-      DrawPicture(g, image.Picture, image.Wrap, r);
-      break;
-    }
-    case Kind::Text: {
-      auto& text = static_cast<const TvxText&>(o);
-      DrawCaption(g, text, r, text.TextColor);
-      break;
-    }
-    case Kind::Button:
-      DrawButton(g, scene, static_cast<const TvxButton&>(o), r);
-      break;
-    case Kind::BitmapStateButton: {
-      auto& b = static_cast<const TvxBitmapStateButton&>(o);
-      const Interaction& st = scene.State();
-      const std::string& picture = (st.Pressed == &o && st.PressedInside) ? b.PressedPicture
-                                   : st.Hot == &o                         ? b.HotPicture
-                                                                          : b.NormalPicture;
-      DrawPicture(g, picture, WrapMode::Fit, r);
-      break;
-    }
-    case Kind::CheckBox: {
-      auto& c = static_cast<const TvxCheckBox&>(o);
-      DrawCheck(g, scene, c, c.IsChecked(), false, r);
-      break;
-    }
-    case Kind::RadioButton: {
-      auto& c = static_cast<const TvxRadioButton&>(o);
-      DrawCheck(g, scene, c, c.IsChecked(), true, r);
-      break;
-    }
-    case Kind::TextBox:
-      DrawTextBox(g, scene, static_cast<const TvxTextBox&>(o), r);
-      break;
-    case Kind::ProgressBar:
-      DrawProgressBar(g, scene, static_cast<const TvxProgressBar&>(o), r);
-      break;
-    case Kind::Layout:
-    case Kind::FloatAnimation:
-      break;
   }
   for (int i = 0; i < o.ChildrenCount(); ++i) Draw(g, scene, *o.Children(i), r.X, r.Y);
 }
@@ -254,7 +397,8 @@ void Renderer::DrawCaption(Graphics& g, const TvxTextControl& t, const Gdiplus::
   format.SetTrimming(StringTrimmingNone);
   SolidBrush brush(ToGdip(color));
   // One line, shown whole even when wider than its box. The box is widened on the side the text
-  // grows to, because some GDI+ versions break an overlong line despite NoWrap.
+  // grows to, because Wine's GDI+ cuts a line at the box's edge despite NoWrap and NoClip, and lays
+  // out simulated bold (宋体 has no bold face) about 4 pixels wider per character than GDI does.
   constexpr float kSpare = 4000;
   Gdiplus::RectF line = r;
   line.Width += kSpare;
@@ -264,91 +408,107 @@ void Renderer::DrawCaption(Graphics& g, const TvxTextControl& t, const Gdiplus::
 }
 
 void Renderer::DrawButton(Graphics& g, const TvxScene& scene, const TvxButton& b, const Gdiplus::RectF& r) {
-  const Style* style = scene.StyleOf(b);
+  const Style& s = StyleFor(scene, b);
   const Interaction& st = scene.State();
   const bool enabled = b.AbsoluteEnabled();
-  Color face = Pick(style ? style->Fill : 0, kDefaultFace);
-  if (enabled && st.Pressed == &b && st.PressedInside) face = Shade(face, 0.2f);
-  if (!enabled) face = (face & 0x00FFFFFF) | 0x80000000;
-  FillBox(g, r, face, Pick(style ? style->Outline : 0, kDefaultOutline), style ? style->Radius : 0);
-  // Caption inside the style's margins 5, 2, 5, 2.
-  const Gdiplus::RectF inner(r.X + 5, r.Y + 2, r.Width - 10, r.Height - 4);
-  DrawCaption(g, b, inner, enabled ? Pick(style ? style->Text : 0, b.TextColor) : kDisabledText);
+  const bool pressed = enabled && st.Pressed == &b && st.PressedInside;
+  const bool hot = enabled && st.Hot == &b && !st.Pressed;
+  DrawShape(g, s.Box, r, false, enabled ? 1 : kDisabledOpacity);
+  if (hot) {
+    SolidBrush sheen(ToGdip(kHotSheen));
+    auto face = ShapePath(Inset(r, 1), std::max(0.f, s.Box.Radius - 1), false);
+    g.FillPath(&sheen, face.get());
+  }
+  if (pressed) DrawInnerGlow(g, s.PressedGlow, r, s.Box.Radius);
+  const Margins& m = s.Content;
+  const Gdiplus::RectF inner(r.X + m.Left, r.Y + m.Top, r.Width - m.Left - m.Right, r.Height - m.Top - m.Bottom);
+  DrawCaption(g, b, inner, enabled ? Pick(s.Text, b.TextColor) : kDisabledText);
 }
 
-void Renderer::DrawCheck(Graphics& g, const TvxScene& scene, const TvxTextControl& c, bool checked, bool round,
+void Renderer::DrawCheck(Graphics& g, const TvxScene& scene, const TvxTextControl& c, bool checked,
                          const Gdiplus::RectF& r) {
-  const Style* style = scene.StyleOf(c);
-  const float box = 13;
-  const Gdiplus::RectF mark(r.X, r.Y + std::floor((r.Height - box) / 2), box, box);
-  const Color fill = Pick(style ? style->Fill : 0, 0xFFF4F4F4), outline = Pick(style ? style->Outline : 0, 0xFF6E7FAB);
-  const Color ink = Pick(style ? style->Mark : 0, 0xFF111111);
-  if (round) {
-    SolidBrush brush(ToGdip(fill));
-    Pen pen(ToGdip(outline), 1);
-    g.FillEllipse(&brush, mark);
-    g.DrawEllipse(&pen, Gdiplus::RectF(mark.X + 0.5f, mark.Y + 0.5f, box - 1, box - 1));
-    if (checked) {
+  const Style& s = StyleFor(scene, c);
+  const bool enabled = c.AbsoluteEnabled();
+  const float opacity = enabled ? 1 : kDisabledOpacity;
+  const float side = s.BoxSize > 0 ? s.BoxSize : std::min(r.Width, r.Height);
+  const Gdiplus::RectF box(r.X, r.Y + std::floor((r.Height - side) / 2), side, side);
+  DrawShadow(g, s.BoxShadow, box, s.Box.Radius, s.Round, opacity);
+  DrawShape(g, s.Box, box, s.Round, opacity);
+  // The mark fades in and out by the style's animations; without them it follows the state at once.
+  const float mark = c.AnimatedValue("Mark.Opacity", now_, checked ? 1.f : 0.f) * opacity;
+  if (s.Mark && mark > 0) {
+    const Color ink = Faded(s.Mark, mark);
+    if (s.Round) {
       SolidBrush dot(ToGdip(ink));
-      g.FillEllipse(&dot, Gdiplus::RectF(mark.X + 4, mark.Y + 4, 5, 5));
-    }
-  } else {
-    FillBox(g, mark, fill, outline, style ? style->Radius : 0);
-    if (checked) {
-      Pen pen(ToGdip(ink), 1.6f);
-      const PointF tick[] = {{mark.X + 3, mark.Y + 6.5f}, {mark.X + 5.5f, mark.Y + 9.5f}, {mark.X + 10, mark.Y + 3.5f}};
-      g.DrawLines(&pen, tick, 3);
+      const float at = (side - s.MarkSize) / 2;
+      g.FillEllipse(&dot, Gdiplus::RectF(box.X + at, box.Y + at, s.MarkSize, s.MarkSize));
+    } else {
+      DrawTick(g, box, ink);
     }
   }
-  const Gdiplus::RectF caption(r.X + box + 4, r.Y, std::max(0.f, r.Width - box - 4), r.Height);
-  const Color text = c.AbsoluteEnabled() ? Pick(style ? style->Text : 0, c.TextColor) : kDisabledText;
-  DrawCaption(g, c, caption, text);
+  const Gdiplus::RectF caption(box.X + side + kCaptionGap, r.Y, std::max(0.f, r.Width - side - kCaptionGap), r.Height);
+  DrawCaption(g, c, caption, enabled ? Pick(s.Text, c.TextColor) : kDisabledText);
 }
 
 void Renderer::DrawTextBox(Graphics& g, const TvxScene& scene, const TvxTextBox& box, const Gdiplus::RectF& r) {
-  const Style* style = scene.StyleOf(box);
-  FillBox(g, r, Pick(style ? style->Fill : 0, 0xFFFFFFFF), Pick(style ? style->Outline : 0, 0xFFC1C1C1), 0);
-  const Gdiplus::RectF inner(r.X + 4, r.Y + 4, r.Width - 8, r.Height - 8);
+  const Style& s = StyleFor(scene, box);
+  DrawShape(g, s.Box, r, false, 1);
+  const Margins& m = s.Content;
+  const Gdiplus::RectF inner(r.X + m.Left, r.Y + m.Top, r.Width - m.Left - m.Right, r.Height - m.Top - m.Bottom);
   const float caretX = TextWidth(box, box.CaretPosition());
   float& scroll = scroll_[&box];
   if (caretX - scroll > inner.Width - 1) scroll = caretX - inner.Width + 1;
   if (caretX < scroll) scroll = caretX;
 
   const GraphicsState saved = g.Save();
-  g.SetClip(inner);
+  g.SetClip(inner, CombineModeIntersect);
   const float x0 = inner.X - scroll;
   const bool focused = scene.State().Focused == &box;
+  const Color ink = Pick(s.Text, 0xFF000000);
   if (focused && box.SelLength() > 0) {
     const float a = TextWidth(box, box.SelStart()), b = TextWidth(box, box.SelStart() + box.SelLength());
-    SolidBrush sel(ToGdip(Pick(style ? style->Selection : 0, 0x80879BB1)));
+    SolidBrush sel(ToGdip(Pick(s.Selection, 0x80879BB1)));
     g.FillRectangle(&sel, Gdiplus::RectF(x0 + a, inner.Y, b - a, inner.Height));
   }
   if (!box.Text().empty()) {
     StringFormat format;
     SetTypographic(format);
     format.SetLineAlignment(StringAlignmentCenter);
-    SolidBrush brush(ToGdip(Pick(style ? style->Text : 0, 0xFF373737)));
+    SolidBrush brush(ToGdip(ink));
     g.DrawString(box.Text().c_str(), static_cast<INT>(box.Text().size()), FontFor(box.Font),
                  Gdiplus::RectF(x0, inner.Y, 100000.f, inner.Height), &format, &brush);
   }
   if (focused) {
-    Pen caret(ToGdip(Pick(style ? style->Text : 0, 0xFF373737)), 1);
+    Pen caret(ToGdip(ink), 1);
     g.DrawLine(&caret, PointF(x0 + caretX + 0.5f, inner.Y), PointF(x0 + caretX + 0.5f, inner.Y + inner.Height));
   }
   g.Restore(saved);
 }
 
-void Renderer::DrawProgressBar(Graphics& g, const TvxScene& scene, const TvxProgressBar& bar, const Gdiplus::RectF& r) {
-  const Style* style = scene.StyleOf(bar);
-  const float radius = style ? style->Radius : 0;
-  FillBox(g, r, Pick(style ? style->Fill : 0, 0xFFF0F0F0), Pick(style ? style->Outline : 0, 0xFFA2A2A2), radius);
-  const float share = bar.Max > bar.Min ? (bar.Value() - bar.Min) / (bar.Max - bar.Min) : 0;
+void Renderer::DrawProgressBar(Graphics& g, const TvxScene& scene, const TvxProgressBar& bar,
+                               const Gdiplus::RectF& r) {
+  const Style& s = StyleFor(scene, bar);
+  DrawShape(g, s.Box, r, false, 1);
+  const float share = bar.Max > bar.Min ? std::clamp((bar.Value() - bar.Min) / (bar.Max - bar.Min), 0.f, 1.f) : 0;
   if (share <= 0) return;
-  const Gdiplus::RectF track(r.X + 1, r.Y + 1, r.Width - 2, r.Height - 2);
-  const Gdiplus::RectF indicator = bar.Direction == Orientation::Horizontal
-                              ? Gdiplus::RectF(track.X, track.Y, track.Width * share, track.Height)
-                              : Gdiplus::RectF(track.X, track.Y + track.Height * (1 - share), track.Width, track.Height * share);
-  FillBox(g, indicator, Pick(style ? style->Mark : 0, 0xFFA0A7B1), 0, std::max(0.f, radius - 1));
+  const Margins& m = s.IndicatorMargin;
+  const Gdiplus::RectF track(r.X + m.Left, r.Y + m.Top, r.Width - m.Left - m.Right, r.Height - m.Top - m.Bottom);
+  const bool horizontal = bar.Direction == Orientation::Horizontal;
+  const Gdiplus::RectF indicator =
+      horizontal ? Gdiplus::RectF(track.X, track.Y, track.Width * share, track.Height)
+                 : Gdiplus::RectF(track.X, track.Y + track.Height * (1 - share), track.Width, track.Height * share);
+  DrawShape(g, s.Indicator, indicator, false, 1);
+  if (!horizontal || s.HighlightWidth <= 0) return;
+  // The band moves along the indicator, shown only within it less the inset at both ends.
+  const float x = bar.AnimatedValue("Highlight.Position.X", now_, -s.HighlightWidth);
+  const Gdiplus::RectF band(indicator.X + x, indicator.Y, s.HighlightWidth, indicator.Height);
+  const Gdiplus::RectF window(indicator.X + s.HighlightInset, indicator.Y, indicator.Width - 2 * s.HighlightInset,
+                              indicator.Height);
+  if (window.Width <= 0 || !Overlaps(band, window)) return;
+  const GraphicsState saved = g.Save();
+  g.SetClip(window, CombineModeIntersect);
+  DrawShape(g, s.Highlight, band, false, 1);
+  g.Restore(saved);
 }
 
 void Renderer::DrawPicture(Graphics& g, const std::string& name, WrapMode wrap, const Gdiplus::RectF& r) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Owned.h"
 #include "Scene.h"
@@ -32,20 +33,28 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void Paint(const TvxScene& scene);
+  // Draws the scene as it is at `now` (the scene's clock) and shows it: everything, or only `area`
+  // (window pixels), where the rest of the window keeps what it shows.
+  void Paint(const TvxScene& scene, const RECT* area, double now);
   BYTE AlphaAt(int x, int y) const;
+  // The drawn pixel at a client point: premultiplied 0xAARRGGBB, 0 outside the window.
+  DWORD PixelAt(int x, int y) const;
   // The caret position nearest to x, in the box's own coordinates.
   int CaretIndexAt(const TvxTextBox& box, float x);
 
  private:
-  void ClipWindowToPaintedArea();
+  // Pixel runs [left, right) of one row where something is painted.
+  using Runs = std::vector<std::pair<int, int>>;
+
+  void UpdateWindowShape(int top, int bottom);
   void Draw(Gdiplus::Graphics& g, const TvxScene& scene, const TvxObject& o, float originX, float originY);
   void DrawCaption(Gdiplus::Graphics& g, const TvxTextControl& t, const Gdiplus::RectF& r, Color color);
   void DrawButton(Gdiplus::Graphics& g, const TvxScene& scene, const TvxButton& b, const Gdiplus::RectF& r);
-  void DrawCheck(Gdiplus::Graphics& g, const TvxScene& scene, const TvxTextControl& c, bool checked, bool round,
+  void DrawCheck(Gdiplus::Graphics& g, const TvxScene& scene, const TvxTextControl& c, bool checked,
                  const Gdiplus::RectF& r);
   void DrawTextBox(Gdiplus::Graphics& g, const TvxScene& scene, const TvxTextBox& box, const Gdiplus::RectF& r);
-  void DrawProgressBar(Gdiplus::Graphics& g, const TvxScene& scene, const TvxProgressBar& bar, const Gdiplus::RectF& r);
+  void DrawProgressBar(Gdiplus::Graphics& g, const TvxScene& scene, const TvxProgressBar& bar,
+                       const Gdiplus::RectF& r);
   void DrawPicture(Gdiplus::Graphics& g, const std::string& name, WrapMode wrap, const Gdiplus::RectF& r);
 
   // A picture from the program's RCDATA resources by name; null when there is none.
@@ -64,9 +73,12 @@ class Renderer {
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;
   std::map<std::string, std::unique_ptr<Gdiplus::Font>> fonts_;
-  std::map<const TvxTextBox*, float> scroll_;
-  std::vector<RECT> shape_;  // the painted pixels as row runs, as last given to the window region
-  bool shapeSet_ = false;  // horizontal scroll keeping the caret in view
+  std::map<const TvxTextBox*, float> scroll_;  // horizontal scroll keeping the caret in view
+  // The painting in progress: what is drawn anew, and the scene's clock.
+  Gdiplus::RectF area_;
+  double now_ = 0;
+  std::vector<Runs> shape_;  // the painted pixels by row, as last given to the window region
+  bool shapeSet_ = false;
 };
 
 }  // namespace scene

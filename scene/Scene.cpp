@@ -1,4 +1,7 @@
 #include "Scene.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include "Input.h"
 #include "Renderer.h"
 
@@ -11,6 +14,15 @@ constexpr UINT kRenderMessage = WM_APP + 0x0F00;
 void Visit(TvxObject& o, const std::function<void(TvxObject&)>& visit) {
   visit(o);
   for (int i = 0; i < o.ChildrenCount(); ++i) Visit(*o.Children(i), visit);
+}
+
+// The pixels an area of the scene touches, within the window.
+RECT PixelsOf(const RectF& r, int width, int height) {
+  RECT out{static_cast<LONG>(std::floor(r.X)), static_cast<LONG>(std::floor(r.Y)),
+           static_cast<LONG>(std::ceil(r.X + r.Width)), static_cast<LONG>(std::ceil(r.Y + r.Height))};
+  const RECT window{0, 0, width, height};
+  IntersectRect(&out, &out, &window);
+  return out;
 }
 
 // Later children lie over earlier ones, and children over their parent.
@@ -65,9 +77,14 @@ void TvxScene::RealignChildren(TvxObject& parent) {
   for (int i = 0; i < parent.ChildrenCount(); ++i) RealignChildren(*parent.Children(i));
 }
 
-TvxScene::TvxScene() : started_(std::chrono::steady_clock::now()) {}
+TvxScene::TvxScene() {
+  const auto started = std::chrono::steady_clock::now();
+  clock_ = [started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+}
 
-TvxScene::~TvxScene() = default;
+TvxScene::~TvxScene() {
+  if (frameClockRunning_) KillTimer(window_, kFrameTimer);
+}
 
 TvxObject& TvxScene::Add(std::unique_ptr<TvxObject> object, TvxObject* parent) {
   if (parent) return parent->AddChild(std::move(object));
@@ -106,6 +123,8 @@ TvxObject* TvxScene::ObjectAtPoint(float x, float y) const {
 
 void TvxScene::Attach(HWND window, int width, int height) {
   window_ = window;
+  width_ = width;
+  height_ = height;
   SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   renderer_ = std::make_unique<Renderer>(window, width, height);
   input_ = std::make_unique<SceneInput>(*this);
@@ -113,13 +132,78 @@ void TvxScene::Attach(HWND window, int width, int height) {
 }
 
 void TvxScene::Invalidate() {
-  if (!window_ || renderPending_) return;
-  renderPending_ = PostMessageW(window_, kRenderMessage, 0, 0) != 0;
+  if (!window_) return;
+  fullPending_ = true;
+  if (!renderPending_) renderPending_ = PostMessageW(window_, kRenderMessage, 0, 0) != 0;
 }
 
-void TvxScene::Render() {
-  renderPending_ = false;
-  if (renderer_) renderer_->Paint(*this);
+void TvxScene::Invalidate(const RectF& area) {
+  if (!window_ || fullPending_) return;
+  const RECT pixels = PixelsOf(area, width_, height_);
+  UnionRect(&dirty_, &dirty_, &pixels);
+  if (!renderPending_) renderPending_ = PostMessageW(window_, kRenderMessage, 0, 0) != 0;
+}
+
+void TvxScene::Render() { Paint(nullptr); }
+
+void TvxScene::RenderFrame() {
+  if (fullPending_) return;  // the render on its way draws this frame whole
+  // The areas of the last frame are drawn again too: an animation that has just ended shows its
+  // final state there.
+  RECT area{};
+  for (const RECT& r : animated_) UnionRect(&area, &area, &r);
+  for (const RECT& r : AnimatedAreas(Clock())) UnionRect(&area, &area, &r);
+  Paint(&area);
+}
+
+void TvxScene::Paint(const RECT* area) {
+  if (!renderer_) return;
+  ApplyStyles();
+  if (!area) {
+    fullPending_ = false;
+    dirty_ = RECT{};
+  } else if (IsRectEmpty(area)) {
+    UpdateFrameClock(!AnimatedAreas(Clock()).empty());
+    return;
+  }
+  const double now = Clock();
+  renderer_->Paint(*this, area, now);
+  animated_ = AnimatedAreas(now);
+  UpdateFrameClock(!animated_.empty());
+}
+
+void TvxScene::ApplyStyles() {
+  std::vector<TvxObject*> unstyled;
+  ForEach([&](TvxObject& o) {
+    if (!o.Styled() && o.AbsoluteVisible()) unstyled.push_back(&o);
+  });
+  if (unstyled.empty()) return;
+  const double now = Clock();
+  for (TvxObject* o : unstyled) {
+    const Style* style = StyleOf(*o);
+    o->TakeStyle(style ? style->Animations : std::vector<FloatAnimationSettings>{}, now);
+  }
+}
+
+std::vector<RECT> TvxScene::AnimatedAreas(double now) const {
+  std::vector<RECT> areas;
+  ForEach([&](TvxObject& o) {
+    const auto& animations = o.Animations();
+    const bool running =
+        std::any_of(animations.begin(), animations.end(), [now](auto& a) { return a->Running(now); });
+    if (running && o.AbsoluteVisible()) areas.push_back(PixelsOf(o.AbsoluteRect(), width_, height_));
+  });
+  return areas;
+}
+
+void TvxScene::UpdateFrameClock(bool animating) {
+  if (animating == frameClockRunning_) return;
+  if (animating) {
+    frameClockRunning_ = SetTimer(window_, kFrameTimer, kFrameInterval, nullptr) != 0;
+  } else {
+    KillTimer(window_, kFrameTimer);
+    frameClockRunning_ = false;
+  }
 }
 
 BYTE TvxScene::AlphaAt(int x, int y) const { return renderer_ ? renderer_->AlphaAt(x, y) : 0; }
@@ -130,14 +214,24 @@ void TvxScene::SetFocused(TvxObject* object) {
   Invalidate();
 }
 
-double TvxScene::Clock() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-}
+double TvxScene::Clock() const { return clock_(); }
 
 bool TvxScene::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (!window_) return false;
   if (msg == kRenderMessage) {
-    Render();
+    renderPending_ = false;
+    if (fullPending_) {
+      Render();
+    } else {
+      const RECT area = dirty_;
+      dirty_ = RECT{};
+      Paint(&area);
+    }
+    result = 0;
+    return true;
+  }
+  if (msg == WM_TIMER && wp == kFrameTimer) {
+    RenderFrame();
     result = 0;
     return true;
   }

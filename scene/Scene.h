@@ -2,7 +2,7 @@
 // The scene: a tree of objects filling a borderless layered window with per-pixel alpha. What it
 // does not paint is fully transparent, and mouse input there reaches the windows beneath.
 #include <windows.h>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,30 +50,54 @@ class TvxScene {
   HWND Window() const { return window_; }
   // Handles what the scene handles of the window's messages; false leaves the message to the window.
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  // Draws again soon (once, for any number of changes before that).
+  // Draws again soon (once, for any number of changes before that): everything, or only an area in
+  // scene coordinates.
   void Invalidate();
-  // Draws now.
+  void Invalidate(const RectF& area);
+  // Draws everything now.
   void Render();
+  // Draws the next frame of the running animations now: only the areas of the objects they change.
+  void RenderFrame();
   // Alpha of the drawn pixel at a client point: 0 where nothing is painted.
   BYTE AlphaAt(int x, int y) const;
+
+  // While an animation of a visible object runs, a timer of the window with this id draws a frame
+  // every kFrameInterval milliseconds; otherwise no timer runs. The id is odd, so it never equals
+  // the ids of the form's own timers, which are addresses.
+  static constexpr UINT_PTR kFrameTimer = 0x5343454F;
+  static constexpr UINT kFrameInterval = 25;
+  bool FrameClockRunning() const { return frameClockRunning_; }
 
   const Interaction& State() const { return state_; }
   Interaction& MutableState() { return state_; }
   void SetFocused(TvxObject* object);
-  // Seconds since the scene was created: the clock animations run by.
+  // The clock animations run by, in seconds: by default the time since the scene was created.
   double Clock() const;
+  // Replaces that clock (tests and measurements drive animations with their own).
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
   Renderer* GetRenderer() const { return renderer_.get(); }
 
  private:
   static void RealignChildren(TvxObject& parent);
+  // Visible objects take their styles before they are first drawn.
+  void ApplyStyles();
+  // Where visible objects with a running animation lie, in window pixels.
+  std::vector<RECT> AnimatedAreas(double now) const;
+  void Paint(const RECT* area);
+  void UpdateFrameClock(bool animating);
 
   std::vector<std::unique_ptr<TvxObject>> roots_;
   Interaction state_;
   HWND window_ = nullptr;
-  bool renderPending_ = false;
+  int width_ = 0, height_ = 0;
+  bool renderPending_ = false;  // a render message is on its way
+  bool fullPending_ = false;
+  RECT dirty_{};  // what the render message is to draw when not everything
+  std::vector<RECT> animated_;  // the areas the last frame's animations changed
+  bool frameClockRunning_ = false;
+  std::function<double()> clock_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<SceneInput> input_;
-  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace scene

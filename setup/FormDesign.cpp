@@ -12,6 +12,53 @@ using scene::WrapMode;
 constexpr scene::Color kLink = 0xFF1D758E;
 constexpr scene::Color kWhite = 0xFFFFFFFF;
 
+// The styles the window's stock controls take, by kind name or Resource.
+std::vector<StyleDesign> WindowStyles() {
+  return {
+        {"buttonstyle",
+         {.Box = {.Fill = {{{0xFFFCFCFC, 0}, {0xFFB8B8B8, 1}}}, .Outline = 0xFF525252, .Radius = 3},
+          .PressedGlow = {.Argb = 0xFF4F4848, .Softness = 0.4f, .Opacity = 0.9f},
+          .Content = {5, 2, 5, 2}}},
+        {"checkboxstyle",
+         {.Box = {.Fill = {{{0xFFE8ECF1, 0}, {0xFF879BB1, 0.498f}, {0xFFE4E7ED, 0.956f}, {0xFF8793B1, 1}}},
+                  .Outline = 0xFF6E7FAB,
+                  .Radius = 2},
+          .BoxSize = 13,
+          .BoxShadow = {.Argb = 0x35000000, .OffsetX = 1, .OffsetY = 1},
+          .Mark = 0xFF111111,
+          // The tick fades in when set and is gone at once when cleared.
+          .Animations = {{"Mark.Opacity", "IsChecked=true", 0, 1, 0.1, false},
+                         {"Mark.Opacity", "IsChecked=false", 1, 0, 0, false}}}},
+        {"radiobuttonstyle",
+         {.Box = {.Fill = {{{0xFFF1F3F5, 0}, {0xFF879BB1, 0.498f}, {0xFFEDEEF3, 0.956f}, {0xFF8793B1, 1}}},
+                  .Outline = 0xFF6E7FAB},
+          .BoxSize = 13,
+          .Round = true,
+          .BoxShadow = {.Argb = 0x35000000, .OffsetX = 1, .OffsetY = 1},
+          .Mark = 0xFF111111,
+          .MarkSize = 5,
+          .Animations = {{"Mark.Opacity", "IsChecked=true", 0, 1, 0.1, false},
+                         {"Mark.Opacity", "IsChecked=false", 1, 0, 0.1, false}}}},
+        {"textboxstyle",
+         {.Box = {.Fill = {{{0xFFFFFFFF, 0}}}, .Outline = 0xFFC1C1C1},
+          .Content = {4, 4, 4, 4},
+          .Text = 0xFF373737,
+          .Selection = 0x80879BB1}},
+        // The set's stock progress bar with rounded corners and a highlight sweeping the indicator.
+        {"ProgressBar1Style1",
+         {.Box = {.Fill = {{{0xFFF8F8F8, 0}, {0xFFE7E7E7, 0.4836f}, {0xFFFFFFFF, 1}}},
+                  .Outline = 0xFFA2A2A2,
+                  .Radius = 5},
+          .Animations = {{"Highlight.Position.X", "IsVisible=true", -50, 800, 4, true}},
+          .Indicator = {.Fill = {{{0xFFB8BBC1, 0}, {0xFFA0A7B1, 0.498f}, {0xFFDCE4ED, 1}}}, .Radius = 4},
+          .IndicatorMargin = {1, 1, 1, 1},
+          .Highlight = {.Fill = {.Stops = {{0x002672B8, 0}, {0x5A808080, 0.5f}, {0x00085188, 1}}, .Horizontal = true},
+                        .Radius = 9},
+          .HighlightWidth = 62,
+          .HighlightInset = 2}},
+    };
+}
+
 const FormDesign kDesign{
     .ClassName = L"TFormMain",
     .Left = 243,
@@ -21,16 +68,7 @@ const FormDesign kDesign{
     .Caption = "",
     .SceneName = "vxScene1",
     .StyleBookName = "vxResources1",
-    // The styles the window's stock controls take, by kind name or Resource.
-    .Styles =
-        {
-            {"buttonstyle", {.Fill = 0xFFDADADA, .Outline = 0xFF525252, .Radius = 3}},
-            {"checkboxstyle", {.Fill = 0xFFE4E7ED, .Outline = 0xFF6E7FAB, .Mark = 0xFF111111, .Radius = 2}},
-            {"radiobuttonstyle", {.Fill = 0xFFEDEEF3, .Outline = 0xFF6E7FAB, .Mark = 0xFF111111}},
-            {"textboxstyle",
-             {.Fill = 0xFFFFFFFF, .Outline = 0xFFC1C1C1, .Text = 0xFF373737, .Selection = 0x80879BB1}},
-            {"ProgressBar1Style1", {.Fill = 0xFFF0F0F0, .Outline = 0xFFA2A2A2, .Mark = 0xFFB0B6BF, .Radius = 5}},
-        },
+    .Styles = WindowStyles(),
     .TimerName = "Timer1",
     .TimerEnabled = false,
     .TimerInterval = 1,
