@@ -20,6 +20,7 @@ TEST_F(MaintenanceTest, RemoveIconDeletesOnlyTheDesktopLinkThenSaysSo) {
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);
   EXPECT_EQ(seen.Text, kIconRemoved);
+  EXPECT_EQ(seen.Icon, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_TRUE(setup.WaitForExit(30000));
 
   for (const char* link : kStartMenuLinks) EXPECT_TRUE(Exists(places.StartMenuFolder + link)) << link;

@@ -34,6 +34,7 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);
   EXPECT_EQ(seen.Text, kUninstalled);
+  EXPECT_EQ(seen.Icon, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
 

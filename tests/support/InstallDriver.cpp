@@ -7,21 +7,6 @@
 namespace testsupport {
 namespace {
 
-void AddKey(std::vector<INPUT>& keys, WORD vk, WCHAR unicode, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = unicode;
-  in.ki.dwFlags = (unicode ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
-  keys.push_back(in);
-}
-
-void Settle(HWND window) {
-  Sleep(100);
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-}
-
 MessageBoxSeen FinishInstall(SetupProcess& setup) {
   MessageBoxSeen seen = setup.AnswerMessageBox(120000);
   if (!setup.WaitForExit(30000)) throw std::runtime_error("the setup program did not end after installing");
@@ -46,33 +31,12 @@ MessageBoxSeen CustomInstall(const std::string& folder) {
   SetupProcess setup(SetupExePath(), "");
   ClickObject(setup, "btnZDY");
   ClickObject(setup, "TextBox2_path");
-  // Ctrl+A selects the box's text, so the typing replaces it.
-  std::vector<INPUT> keys;
-  AddKey(keys, VK_CONTROL, 0, false);
-  AddKey(keys, 'A', 0, false);
-  AddKey(keys, 'A', 0, true);
-  AddKey(keys, VK_CONTROL, 0, true);
-  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-  TypeText(setup, folder);
-  // Sent messages overtake input in the program's queue: ask until the keys have been handled.
-  std::string typed;
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(200)) {
-    typed = InspectForm(setup.Window()).Field("TextBox2_path", "text");
-    if (typed == folder) break;
-  }
+  setup.ReplaceFocusedText(folder);
+  const std::string typed =
+      WaitForField(setup.Window(), "TextBox2_path", "text", folder).Field("TextBox2_path", "text");
   if (typed != folder) throw std::runtime_error("the path box holds '" + typed + "' instead of '" + folder + "'");
   ClickObject(setup, "Button6");
   return FinishInstall(setup);
-}
-
-void TypeText(SetupProcess& setup, const std::string& text) {
-  std::vector<INPUT> keys;
-  for (char c : text) {
-    AddKey(keys, 0, static_cast<unsigned char>(c), false);
-    AddKey(keys, 0, static_cast<unsigned char>(c), true);
-  }
-  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-  Settle(setup.Window());
 }
 
 std::vector<appkit::KernelHandle> ProcessesNamed(const std::string& exeFileName) {

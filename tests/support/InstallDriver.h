@@ -19,9 +19,6 @@ MessageBoxSeen QuickInstall();
 // A custom install: "自定义", the folder typed into the path box, "下一步"; as QuickInstall otherwise.
 MessageBoxSeen CustomInstall(const std::string& folder);
 
-// Types text into the focused control of the setup program's window (ASCII only).
-void TypeText(SetupProcess& setup, const std::string& text);
-
 // Every running process with this executable file name (any letter case), opened to wait for,
 // query and terminate.
 std::vector<appkit::KernelHandle> ProcessesNamed(const std::string& exeFileName);
