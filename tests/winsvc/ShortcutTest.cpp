@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Owned.h"
+#include "ShellLinkReader.h"
 #include "Shortcut.h"
 #include "TestSupport.h"
 
@@ -43,32 +44,6 @@ class ComScope {
  private:
   HRESULT hr_;
 };
-
-struct ShellFields {
-  bool loaded = false;
-  std::string path, arguments, workingDir, description, iconFile;
-  int iconIndex = -1;
-};
-
-ShellFields ReadThroughShell(const std::string& linkFile) {
-  ComScope com;
-  ShellFields f;
-  appkit::ComPtr<IShellLinkA> link;
-  appkit::ComPtr<IPersistFile> file;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())) ||
-      FAILED(link->QueryInterface(IID_IPersistFile, file.put_void())) ||
-      FAILED(file->Load(Wide(linkFile).c_str(), STGM_READ)))
-    return f;
-  f.loaded = true;
-  char text[1024];
-  auto take = [&](HRESULT hr) { return SUCCEEDED(hr) ? std::string(text) : std::string("<failed>"); };
-  f.path = take(link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH));
-  f.arguments = take(link->GetArguments(text, sizeof text));
-  f.workingDir = take(link->GetWorkingDirectory(text, sizeof text));
-  f.description = take(link->GetDescription(text, sizeof text));
-  f.iconFile = take(link->GetIconLocation(text, sizeof text, &f.iconIndex));
-  return f;
-}
 
 // The parts of a link file this program sets, walked as the published format lays them out.
 struct LinkFileFields {
@@ -169,7 +144,7 @@ TEST_F(ShortcutTest, FieldsReadBackThroughTheShell) {
     SCOPED_TRACE(arguments);
     std::string link = dir_ + "\\Nimbara.lnk";
     CreateShortcut(target_, arguments, link, kDescription, icon_);
-    ShellFields f = ReadThroughShell(link);
+    testsupport::ShellLinkFields f = testsupport::ReadShellLink(link);
     ASSERT_TRUE(f.loaded);
     EXPECT_EQ(f.path, target_);
     EXPECT_EQ(f.arguments, arguments);
@@ -262,7 +237,7 @@ TEST_F(ShortcutTest, WorkingDirectoryIsTheTargetsFolderPartCutByCharacters) {
     SCOPED_TRACE(c.target);
     std::string link = dir_ + "\\WorkDir.lnk";
     CreateShortcut(c.target, "", link, "d", icon_);
-    ShellFields shell = ReadThroughShell(link);
+    testsupport::ShellLinkFields shell = testsupport::ReadShellLink(link);
     ASSERT_TRUE(shell.loaded);
     EXPECT_EQ(shell.workingDir, c.workingDir);
     LinkFileFields file = ReadLinkFile(link);
@@ -275,10 +250,10 @@ TEST_F(ShortcutTest, ExistingFileIsReplaced) {
   std::string link = dir_ + "\\Repair.lnk";
   ASSERT_TRUE(testsupport::WriteFileBytes(link, std::string(4096, 'x')));
   CreateShortcut(target_, "-old", link, "old", icon_);
-  EXPECT_EQ(ReadThroughShell(link).description, "old");
+  EXPECT_EQ(testsupport::ReadShellLink(link).description, "old");
 
   CreateShortcut(target_, "", link, "new", icon_);
-  ShellFields f = ReadThroughShell(link);
+  testsupport::ShellLinkFields f = testsupport::ReadShellLink(link);
   EXPECT_EQ(f.description, "new");
   EXPECT_EQ(f.arguments, "");
   LinkFileFields bytes = ReadLinkFile(link);
@@ -298,7 +273,7 @@ TEST_F(ShortcutTest, ChineseNameIsSavedUnderItsUtf16Name) {
   ASSERT_TRUE(listing);
   EXPECT_EQ(std::wstring(entry.cFileName), wideName);
   EXPECT_FALSE(FindNextFileW(listing.get(), &entry));
-  EXPECT_TRUE(ReadThroughShell(dir_ + "\\" + name).loaded);
+  EXPECT_TRUE(testsupport::ReadShellLink(dir_ + "\\" + name).loaded);
 }
 
 // Whether this thread's COM state is the given one: a thread without COM takes a multithreaded
