@@ -4,6 +4,7 @@
 #include "Ansi.h"
 #include "Describe.h"
 #include "FormDesign.h"
+#include "InstallLayout.h"
 #include "ShellFolder.h"
 #include "ThreadExportFile.h"
 
@@ -256,13 +257,13 @@ void TFormMain::FormCreate() {
   TextBox2_path->SetText(appkit::AnsiToWide(InstallDir));
   ProgressCount = 0;
   // Started as the registered uninstaller.
-  if (EqualsIgnoringAsciiCase(FirstArgument(), L"uninstall")) {
+  if (EqualsIgnoringAsciiCase(FirstArgument(), appkit::AnsiToWide(layout::UninstallArgument).c_str())) {
     Layout1->SetVisible(false);
     Layout4->SetVisible(true);
     RadioButton2->SetIsChecked(true);
   }
   // Installed in the default folder: maintenance, offering to remove the icon first.
-  if (FileExists(InstallDir + "\\Nimbara\\Korvane.exe")) {
+  if (FileExists(InstallDir + layout::InstallProbe)) {
     Layout1->SetVisible(false);
     Layout4->SetVisible(true);
     RadioButton1->SetIsChecked(true);
