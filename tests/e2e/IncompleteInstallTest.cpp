@@ -11,7 +11,8 @@ namespace {
 // below it, so each of the three values fails to be written.
 void MakeUninstallParentVolatile() {
   const char parent[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-  ASSERT_EQ(RegDeleteTreeA(HKEY_LOCAL_MACHINE, parent), ERROR_SUCCESS);  // the key goes with its tree
+  const LONG deleted = RegDeleteTreeA(HKEY_LOCAL_MACHINE, parent);  // the key goes with its tree, if there
+  ASSERT_TRUE(deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) << deleted;
   appkit::RegKey key;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, parent, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
                             key.put(), nullptr),

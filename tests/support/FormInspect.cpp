@@ -76,18 +76,25 @@ FormSnapshot WaitForField(HWND form, const std::string& object, const std::strin
 }
 
 void ClickObject(SetupProcess& setup, const std::string& object) {
-  const FormSnapshot s = InspectForm(setup.Window());
-  // Positions are relative to the parent: add them up to the scene.
-  double x = 0, y = 0;
-  for (std::string name = object; s.Objects.count(name);) {
-    if (s.Field(name, "visible") != "1") throw std::runtime_error(object + " is not visible");
-    x += std::stod(s.Field(name, "x"));
-    y += std::stod(s.Field(name, "y"));
-    name = s.Field(name, "parent");
+  // The program may not have handled the input before this one yet: wait until the object shows.
+  for (const DWORD start = GetTickCount();; Sleep(100)) {
+    const FormSnapshot s = InspectForm(setup.Window());
+    if (!s.Objects.count(object)) throw std::runtime_error("the form has no " + object);
+    // Positions are relative to the parent: add them up to the scene.
+    double x = 0, y = 0;
+    bool shown = true;
+    for (std::string name = object; s.Objects.count(name); name = s.Field(name, "parent")) {
+      shown = shown && s.Field(name, "visible") == "1";
+      x += std::stod(s.Field(name, "x"));
+      y += std::stod(s.Field(name, "y"));
+    }
+    if (shown) {
+      setup.Click(static_cast<int>(x + std::stod(s.Field(object, "w")) / 2),
+                  static_cast<int>(y + std::stod(s.Field(object, "h")) / 2));
+      return;
+    }
+    if (GetTickCount() - start > 15000) throw std::runtime_error(object + " is not visible");
   }
-  if (!s.Objects.count(object)) throw std::runtime_error("the form has no " + object);
-  setup.Click(static_cast<int>(x + std::stod(s.Field(object, "w")) / 2),
-              static_cast<int>(y + std::stod(s.Field(object, "h")) / 2));
 }
 
 }  // namespace testsupport

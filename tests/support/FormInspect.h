@@ -25,7 +25,8 @@ FormSnapshot InspectForm(HWND form);
 FormSnapshot WaitForField(HWND form, const std::string& object, const std::string& field, const std::string& value,
                           DWORD timeoutMs = 15000);
 
-// Clicks the middle of a visible object as the user would, with real mouse input.
+// Clicks the middle of an object as the user would, with real mouse input, once it is shown (within
+// 15 seconds).
 void ClickObject(SetupProcess& setup, const std::string& object);
 
 }  // namespace testsupport
