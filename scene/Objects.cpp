@@ -113,16 +113,19 @@ void TvxObject::TakeStyle(const std::vector<FloatAnimationSettings>& animations,
 void TvxObject::StartTriggerAnimations(const std::string& trigger) {
   if (!scene_) return;
   const double now = scene_->Clock();
-  for (auto& a : animations_)
-    if (a->Trigger == trigger) a->Start(now);
+  for (auto& started : animations_) {
+    if (started->Trigger != trigger) continue;
+    // The newest animation of a property takes it over from any other.
+    for (auto& other : animations_)
+      if (other->PropertyName == started->PropertyName) other->Stop();
+    started->Start(now);
+  }
 }
 
 float TvxObject::AnimatedValue(const std::string& property, double now, float fallback) const {
-  const TvxFloatAnimation* latest = nullptr;
   for (auto& a : animations_)
-    if (a->Started() && a->PropertyName == property && (!latest || a->StartedAt() >= latest->StartedAt()))
-      latest = a.get();
-  return latest ? latest->ValueAt(now - latest->StartedAt()) : fallback;
+    if (a->Started() && a->PropertyName == property) return a->ValueAt(now - a->StartedAt());
+  return fallback;
 }
 
 void TvxTextControl::SetText(const std::string& text) {
@@ -203,6 +206,8 @@ void TvxFloatAnimation::Start(double now) {
   started_ = true;
   startedAt_ = now;
 }
+
+void TvxFloatAnimation::Stop() { started_ = false; }
 
 float TvxFloatAnimation::ValueAt(double elapsed) const {
   if (Duration <= 0) return StopValue;

@@ -127,7 +127,7 @@ class TvxObject {
   const std::vector<std::unique_ptr<TvxFloatAnimation>>& Animations() const { return animations_; }
   // Starts every animation of the style whose trigger is `trigger`, by the scene's clock.
   void StartTriggerAnimations(const std::string& trigger);
-  // The value the most recently started animation of `property` gives at `now`; `fallback` while
+  // The value the animation of `property` that was started last gives at `now`; `fallback` while
   // none has started.
   float AnimatedValue(const std::string& property, double now, float fallback) const;
 
@@ -317,6 +317,8 @@ class TvxFloatAnimation : public TvxObject, public FloatAnimationSettings {
   float ValueAt(double elapsed) const;
 
   void Start(double now);
+  // Gives up its property: it no longer runs nor gives a value.
+  void Stop();
   bool Started() const { return started_; }
   double StartedAt() const { return startedAt_; }
   // Still changing its value at `now`; a looping animation never ends.

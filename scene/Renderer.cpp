@@ -125,6 +125,16 @@ std::unique_ptr<GraphicsPath> ShapePath(const Gdiplus::RectF& r, float radius, b
   return path;
 }
 
+// The band of the given width along the inside of a shape's edge. Filled rather than stroked: a fill
+// covers the same pixels as the shape's own fill on every GDI+ (Wine's strokes round half-pixel
+// lines differently from its fills).
+std::unique_ptr<GraphicsPath> Ring(const Gdiplus::RectF& r, float radius, bool round, float width) {
+  auto ring = std::make_unique<GraphicsPath>(FillModeAlternate);
+  ring->AddPath(ShapePath(r, radius, round).get(), FALSE);
+  ring->AddPath(ShapePath(Inset(r, width), std::max(0.f, radius - width), round).get(), FALSE);
+  return ring;
+}
+
 // A GDI+ brush painting a style's fill over r; null when there is nothing to paint.
 std::unique_ptr<Gdiplus::Brush> MakeBrush(const Brush& fill, const Gdiplus::RectF& r, float opacity) {
   const std::vector<GradientStop>& stops = fill.Stops;
@@ -161,10 +171,9 @@ void DrawShape(Graphics& g, const Shape& shape, const Gdiplus::RectF& r, bool ro
     g.FillPath(brush.get(), path.get());
   }
   if (shape.Outline) {
-    // A one-pixel line centred half a pixel in covers exactly the edge pixels.
-    Pen pen(ToGdip(Faded(shape.Outline, opacity)), 1);
-    auto path = ShapePath(Inset(r, 0.5f), shape.Radius, round);
-    g.DrawPath(&pen, path.get());
+    SolidBrush ink(ToGdip(Faded(shape.Outline, opacity)));
+    auto ring = Ring(r, shape.Radius, round, 1);
+    g.FillPath(&ink, ring.get());
   }
 }
 
@@ -176,27 +185,21 @@ void DrawShadow(Graphics& g, const Shadow& shadow, const Gdiplus::RectF& r, floa
   auto core = ShapePath(at, radius, round);
   SolidBrush coreBrush(ToGdip(Faded(shadow.Argb, opacity)));
   g.FillPath(&coreBrush, core.get());
-  GraphicsPath rim(FillModeAlternate);
-  rim.AddPath(ShapePath(Inset(at, -0.5f), radius + 0.5f, round).get(), FALSE);
-  rim.AddPath(core.get(), FALSE);
+  auto rim = Ring(Inset(at, -0.5f), radius + 0.5f, round, 0.5f);
   SolidBrush rimBrush(ToGdip(Faded(shadow.Argb, opacity / 2)));
-  g.FillPath(&rimBrush, &rim);
+  g.FillPath(&rimBrush, rim.get());
 }
 
 // A glow along the inside of a rounded rectangle's edge, fading out towards its middle.
 void DrawInnerGlow(Graphics& g, const Glow& glow, const Gdiplus::RectF& r, float radius) {
   if (!glow.Argb) return;
   const int depth = std::max(1, static_cast<int>(std::lround(glow.Softness * 10)));
-  const GraphicsState saved = g.Save();
-  auto outline = ShapePath(r, radius, false);
-  g.SetClip(outline.get(), CombineModeIntersect);
   for (int i = 0; i < depth; ++i) {
     const float falloff = 1 - static_cast<float>(i) / depth;
-    Pen pen(ToGdip(Faded(glow.Argb, glow.Opacity * falloff * falloff)), 1);
-    auto ring = ShapePath(Inset(r, i + 0.5f), std::max(0.f, radius - i), false);
-    g.DrawPath(&pen, ring.get());
+    SolidBrush ink(ToGdip(Faded(glow.Argb, glow.Opacity * falloff * falloff)));
+    auto ring = Ring(Inset(r, static_cast<float>(i)), std::max(0.f, radius - i), false, 1);
+    g.FillPath(&ink, ring.get());
   }
-  g.Restore(saved);
 }
 
 // The check box's tick, drawn for a box of any side.
