@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "Inspection.h"
+#include "FormInspect.h"
 #include "SetupDriver.h"
 #include "TestSupport.h"
 
@@ -16,62 +17,10 @@ using testsupport::SetupProcess;
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
+using testsupport::Fields;
+using Snapshot = testsupport::FormSnapshot;
 
-struct Snapshot {
-  Fields form;
-  std::vector<std::string> order;  // object names in drawing order
-  std::map<std::string, Fields> objects;
-  const Fields& operator[](const std::string& name) const {
-    static const Fields none;
-    auto it = objects.find(name);
-    return it == objects.end() ? none : it->second;
-  }
-};
-
-std::string g_reply;
-
-LRESULT CALLBACK ReplyProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COPYDATA) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-    if (data->dwData == kInspectReply) g_reply.assign(static_cast<const char*>(data->lpData), data->cbData);
-    return TRUE;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
-Snapshot Inspect(HWND form) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = ReplyProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "InspectReply";
-  RegisterClassA(&wc);
-  HWND reply = CreateWindowExA(0, "InspectReply", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-  g_reply.clear();
-  COPYDATASTRUCT query{kInspectQuery, 0, nullptr};
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(form, WM_COPYDATA, reinterpret_cast<WPARAM>(reply), reinterpret_cast<LPARAM>(&query),
-                      SMTO_NORMAL, 20000, &result);
-  DestroyWindow(reply);
-
-  Snapshot s;
-  std::istringstream lines(g_reply);
-  for (std::string line; std::getline(lines, line);) {
-    Fields f;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');) {
-      const size_t eq = cell.find('=');
-      f[cell.substr(0, eq)] = eq == std::string::npos ? "" : cell.substr(eq + 1);
-    }
-    if (f.count("form")) {
-      s.form = f;
-    } else {
-      s.order.push_back(f["name"]);
-      s.objects[f["name"]] = f;
-    }
-  }
-  return s;
-}
+Snapshot Inspect(HWND form) { return testsupport::InspectForm(form); }
 
 std::string ProgramFiles() {
   char path[MAX_PATH] = {};
@@ -187,7 +136,7 @@ TEST(ModeDecision, FirstPageAndChoiceFollowArgumentAndInstalledFile) {
     InstalledApp app(row.installed);
     SetupProcess setup(SetupExePath(), row.arguments);
     const Snapshot s = Inspect(setup.Window());
-    ASSERT_FALSE(s.objects.empty());
+    ASSERT_FALSE(s.Objects.empty());
     EXPECT_EQ(s["Layout1"].at("visible"), row.maintenance ? "0" : "1");
     EXPECT_EQ(s["Layout4"].at("visible"), row.maintenance ? "1" : "0");
     EXPECT_EQ(s["Layout2"].at("visible"), "0");
@@ -195,10 +144,10 @@ TEST(ModeDecision, FirstPageAndChoiceFollowArgumentAndInstalledFile) {
     for (const char* radio : {"RadioButton1", "RadioButton2", "RadioButton3"})
       EXPECT_EQ(s[radio].at("checked"), std::string(radio) == row.selected ? "1" : "0") << radio;
     // The setup state right after creation, the same in every mode.
-    EXPECT_EQ(s.form.at("InstallDir"), programFiles);
-    EXPECT_EQ(s.form.at("BaseDir"), programFiles);
+    EXPECT_EQ(s.Form.at("InstallDir"), programFiles);
+    EXPECT_EQ(s.Form.at("BaseDir"), programFiles);
     EXPECT_EQ(s["TextBox2_path"].at("text"), programFiles);
-    EXPECT_EQ(s.form.at("ProgressCount"), "0");
+    EXPECT_EQ(s.Form.at("ProgressCount"), "0");
     EXPECT_EQ(s["btnKSAZ"].at("tag"), "0");
   }
 }
@@ -224,8 +173,8 @@ TEST(Window, PlacementStyleAndTitle) {
   GetWindowTextA(owner, title, sizeof title);
   EXPECT_STREQ(title, "Nimbara\xB0\xB2\xD7\xB0\xCF\xF2\xB5\xBC");  // Nimbara安装向导
   const Snapshot s = Inspect(w);
-  EXPECT_EQ(s.form.at("Timer1.Enabled"), "0");
-  EXPECT_EQ(s.form.at("Timer1.Interval"), "1");
+  EXPECT_EQ(s.Form.at("Timer1.Enabled"), "0");
+  EXPECT_EQ(s.Form.at("Timer1.Interval"), "1");
 }
 
 // Spot checks of the object tree against the design: kinds, parents, resolved geometry, texts, states.
@@ -279,7 +228,7 @@ TEST(Design, ObjectTreeMatchesTheDesign) {
   }
   // Children of the body rectangle in drawing order: the pages over the pictures, Layout2 topmost.
   std::vector<std::string> underBody;
-  for (const std::string& name : s.order)
+  for (const std::string& name : s.Order)
     if (s[name].at("parent") == "Rectangle1") underBody.push_back(name);
   EXPECT_EQ(underBody, (std::vector<std::string>{"Image1", "Text1", "Text2", "Image4", "Layout1", "Layout4",
                                                  "Layout3", "Layout2"}));

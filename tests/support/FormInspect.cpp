@@ -36,6 +36,12 @@ std::string FormSnapshot::Field(const std::string& object, const std::string& fi
   return f == o->second.end() ? std::string() : f->second;
 }
 
+const Fields& FormSnapshot::operator[](const std::string& object) const {
+  static const Fields none;
+  const auto o = Objects.find(object);
+  return o == Objects.end() ? none : o->second;
+}
+
 FormSnapshot InspectForm(HWND form) {
   static const ATOM replyClass = [] {
     WNDCLASSA wc{};
@@ -59,8 +65,10 @@ FormSnapshot InspectForm(HWND form) {
     Fields f = CellsOf(line);
     if (f.count("form"))
       s.Form = std::move(f);
-    else
+    else {
+      s.Order.push_back(f["name"]);
       s.Objects[f["name"]] = std::move(f);
+    }
   }
   return s;
 }

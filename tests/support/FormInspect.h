@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <map>
 #include <string>
+#include <vector>
 #include "SetupDriver.h"
 
 namespace testsupport {
@@ -13,6 +14,9 @@ using Fields = std::map<std::string, std::string>;
 struct FormSnapshot {
   Fields Form;                                  // the setup state: InstallDir, BaseDir, ...
   std::map<std::string, Fields> Objects;        // each scene object's fields by name
+  std::vector<std::string> Order;               // the objects' names in drawing order
+  // An object's fields, or none when the object is missing.
+  const Fields& operator[](const std::string& object) const;
   // An object's field, or "" when the object or the field is missing.
   std::string Field(const std::string& object, const std::string& field) const;
 };
