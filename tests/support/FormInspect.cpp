@@ -101,7 +101,7 @@ void ClickObject(SetupProcess& setup, const std::string& object) {
                   static_cast<int>(y + std::stod(s.Field(object, "h")) / 2));
       return;
     }
-    if (GetTickCount() - start > 15000) throw std::runtime_error(object + " is not visible");
+    if (GetTickCount() - start > 60000) throw std::runtime_error(object + " is not visible");
   }
 }
 

@@ -27,10 +27,10 @@ FormSnapshot InspectForm(HWND form);
 // a key press changes shows only once the program has handled it. Asks until the object's field reads
 // value (object "form" for the setup state), for at most timeoutMs; returns the last snapshot.
 FormSnapshot WaitForField(HWND form, const std::string& object, const std::string& field, const std::string& value,
-                          DWORD timeoutMs = 15000);
+                          DWORD timeoutMs = 60000);
 
 // Clicks the middle of an object as the user would, with real mouse input, once it is shown (within
-// 15 seconds).
+// 60 seconds: the program runs emulated and may share the machine).
 void ClickObject(SetupProcess& setup, const std::string& object);
 
 }  // namespace testsupport
