@@ -202,6 +202,49 @@ void DrawInnerGlow(Graphics& g, const Glow& glow, const Gdiplus::RectF& r, float
   }
 }
 
+// A bitmap's premultiplied pixels, locked for as long as this lives.
+class LockedPixels {
+ public:
+  LockedPixels(Bitmap& bitmap, ImageLockMode mode) : bitmap_(bitmap) {
+    Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
+    locked_ = bitmap.LockBits(&all, mode, PixelFormat32bppPARGB, &data_) == Ok;
+  }
+  ~LockedPixels() {
+    if (locked_) bitmap_.UnlockBits(&data_);
+  }
+  LockedPixels(const LockedPixels&) = delete;
+  LockedPixels& operator=(const LockedPixels&) = delete;
+  explicit operator bool() const { return locked_; }
+  DWORD* Row(int y) const {
+    return reinterpret_cast<DWORD*>(static_cast<BYTE*>(data_.Scan0) + static_cast<ptrdiff_t>(y) * data_.Stride);
+  }
+
+ private:
+  Bitmap& bitmap_;
+  BitmapData data_{};
+  bool locked_ = false;
+};
+
+void SetQuality(Graphics& g) {
+  g.SetCompositingMode(CompositingModeSourceOver);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+  g.SetPixelOffsetMode(PixelOffsetModeHalf);
+}
+
+// A transparent picture of the given size with what `paint` draws on it.
+template <typename Paint>
+std::unique_ptr<Bitmap> Offscreen(int width, int height, Paint&& paint) {
+  auto image = std::make_unique<Bitmap>(std::max(width, 1), std::max(height, 1), PixelFormat32bppPARGB);
+  {
+    Graphics g(image.get());
+    SetQuality(g);
+    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+    paint(g);
+  }
+  return image;
+}
+
 // The check box's tick, drawn for a box of any side.
 void DrawTick(Graphics& g, const Gdiplus::RectF& box, Color ink) {
   const float unit = box.Width / 13;
@@ -248,9 +291,12 @@ void Renderer::Paint(const TvxScene& scene, const RECT* area, double now) {
   if (area) IntersectRect(&pixels, &pixels, area);
   if (IsRectEmpty(&pixels)) return;
   GdiFlush();
-  // What is drawn anew starts transparent; the rest keeps the last frame.
+  // What is drawn anew starts transparent; the rest keeps the last frame. A part keeps its old
+  // pixels aside, so that only what really changed goes to the screen.
+  std::vector<DWORD> before;
   for (int y = pixels.top; y < pixels.bottom; ++y) {
     DWORD* row = bits_ + static_cast<size_t>(y) * width_;
+    if (area) before.insert(before.end(), row + pixels.left, row + pixels.right);
     std::fill(row + pixels.left, row + pixels.right, 0);
   }
   area_ = Gdiplus::RectF(static_cast<REAL>(pixels.left), static_cast<REAL>(pixels.top),
@@ -258,12 +304,13 @@ void Renderer::Paint(const TvxScene& scene, const RECT* area, double now) {
   now_ = now;
   {
     Graphics g(target_.get());
-    g.SetCompositingMode(CompositingModeSourceOver);
-    g.SetSmoothingMode(SmoothingModeAntiAlias);
-    g.SetTextRenderingHint(TextRenderingHintAntiAlias);
-    g.SetPixelOffsetMode(PixelOffsetModeHalf);
+    SetQuality(g);
     g.SetClip(area_);
     for (int i = 0; i < scene.RootCount(); ++i) Draw(g, scene, *scene.Root(i), 0, 0);
+  }
+  if (area) {
+    pixels = ChangedWithin(pixels, before);
+    if (IsRectEmpty(&pixels)) return;
   }
   POINT source{0, 0};
   SIZE size{width_, height_};
@@ -273,6 +320,23 @@ void Renderer::Paint(const TvxScene& scene, const RECT* area, double now) {
                                      &blend, ULW_ALPHA, area ? &pixels : nullptr};
   UpdateLayeredWindowIndirect(window_, &info);
   UpdateWindowShape(pixels.top, pixels.bottom);
+}
+
+RECT Renderer::ChangedWithin(const RECT& area, const std::vector<DWORD>& before) const {
+  RECT changed{area.right, area.bottom, area.left, area.top};
+  const int width = area.right - area.left;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const DWORD* now = bits_ + static_cast<size_t>(y) * width_ + area.left;
+    const DWORD* was = before.data() + static_cast<size_t>(y - area.top) * width;
+    for (int x = 0; x < width; ++x) {
+      if (now[x] == was[x]) continue;
+      changed.left = std::min(changed.left, static_cast<LONG>(area.left + x));
+      changed.right = std::max(changed.right, static_cast<LONG>(area.left + x + 1));
+      changed.top = std::min(changed.top, static_cast<LONG>(y));
+      changed.bottom = std::max(changed.bottom, static_cast<LONG>(y + 1));
+    }
+  }
+  return changed;
 }
 
 // Windows lets the mouse through a layered window wherever its alpha is 0, but Wine hit-tests such a
@@ -491,26 +555,48 @@ void Renderer::DrawTextBox(Graphics& g, const TvxScene& scene, const TvxTextBox&
 void Renderer::DrawProgressBar(Graphics& g, const TvxScene& scene, const TvxProgressBar& bar,
                                const Gdiplus::RectF& r) {
   const Style& s = StyleFor(scene, bar);
-  DrawShape(g, s.Box, r, false, 1);
   const float share = bar.Max > bar.Min ? std::clamp((bar.Value() - bar.Min) / (bar.Max - bar.Min), 0.f, 1.f) : 0;
-  if (share <= 0) return;
-  const Margins& m = s.IndicatorMargin;
-  const Gdiplus::RectF track(r.X + m.Left, r.Y + m.Top, r.Width - m.Left - m.Right, r.Height - m.Top - m.Bottom);
   const bool horizontal = bar.Direction == Orientation::Horizontal;
-  const Gdiplus::RectF indicator =
-      horizontal ? Gdiplus::RectF(track.X, track.Y, track.Width * share, track.Height)
-                 : Gdiplus::RectF(track.X, track.Y + track.Height * (1 - share), track.Width, track.Height * share);
-  DrawShape(g, s.Indicator, indicator, false, 1);
-  if (!horizontal || s.HighlightWidth <= 0) return;
-  // The band moves along the indicator, shown only within it less the inset at both ends.
-  const float x = bar.AnimatedValue("Highlight.Position.X", now_, -s.HighlightWidth);
+  auto indicatorIn = [&](const Gdiplus::RectF& box) {
+    const Margins& m = s.IndicatorMargin;
+    const Gdiplus::RectF track(box.X + m.Left, box.Y + m.Top, box.Width - m.Left - m.Right,
+                               box.Height - m.Top - m.Bottom);
+    return horizontal ? Gdiplus::RectF(track.X, track.Y, track.Width * share, track.Height)
+                      : Gdiplus::RectF(track.X, track.Y + track.Height * (1 - share), track.Width, track.Height * share);
+  };
+  // The track and the indicator change only with the value and are drawn once for each; the frames
+  // of the sweep copy them.
+  const int width = static_cast<int>(std::ceil(r.Width)), height = static_cast<int>(std::ceil(r.Height));
+  BarImage& cached = bars_[&bar];
+  if (!cached.Image || cached.Share != share || cached.Width != width || cached.Height != height) {
+    cached = {share, width, height, Offscreen(width, height, [&](Graphics& og) {
+                const Gdiplus::RectF box(0, 0, r.Width, r.Height);
+                DrawShape(og, s.Box, box, false, 1);
+                if (share > 0) DrawShape(og, s.Indicator, indicatorIn(box), false, 1);
+              })};
+  }
+  g.DrawImage(cached.Image.get(), Gdiplus::RectF(r.X, r.Y, static_cast<REAL>(width), static_cast<REAL>(height)));
+  if (share <= 0 || !horizontal || s.HighlightWidth <= 0) return;
+
+  // The band moves along the indicator in whole pixels, shown only within the indicator less the
+  // inset at both ends.
+  const Gdiplus::RectF indicator = indicatorIn(r);
+  const float x = std::round(bar.AnimatedValue("Highlight.Position.X", now_, -s.HighlightWidth));
   const Gdiplus::RectF band(indicator.X + x, indicator.Y, s.HighlightWidth, indicator.Height);
   const Gdiplus::RectF window(indicator.X + s.HighlightInset, indicator.Y, indicator.Width - 2 * s.HighlightInset,
                               indicator.Height);
   if (window.Width <= 0 || !Overlaps(band, window)) return;
+  const int bandWidth = static_cast<int>(std::ceil(band.Width)), bandHeight = static_cast<int>(std::ceil(band.Height));
+  BarImage& drawnBand = bands_[&bar];
+  if (!drawnBand.Image || drawnBand.Width != bandWidth || drawnBand.Height != bandHeight) {
+    drawnBand = {1, bandWidth, bandHeight, Offscreen(bandWidth, bandHeight, [&](Graphics& og) {
+                   DrawShape(og, s.Highlight, Gdiplus::RectF(0, 0, band.Width, band.Height), false, 1);
+                 })};
+  }
   const GraphicsState saved = g.Save();
   g.SetClip(window, CombineModeIntersect);
-  DrawShape(g, s.Highlight, band, false, 1);
+  g.DrawImage(drawnBand.Image.get(),
+              Gdiplus::RectF(band.X, band.Y, static_cast<REAL>(bandWidth), static_cast<REAL>(bandHeight)));
   g.Restore(saved);
 }
 
@@ -519,14 +605,37 @@ void Renderer::DrawPicture(Graphics& g, const std::string& name, WrapMode wrap, 
   if (!picture) return;
   const float pw = static_cast<float>(picture->GetWidth()), ph = static_cast<float>(picture->GetHeight());
   if (wrap == WrapMode::Tile) {
-    TextureBrush brush(picture, WrapModeTile);
-    brush.TranslateTransform(r.X, r.Y);
-    g.FillRectangle(&brush, r);
+    // Only the part within the area being drawn is copied, from the tiling made once.
+    Gdiplus::RectF part;
+    if (!Gdiplus::RectF::Intersect(part, r, area_)) return;
+    if (Bitmap* tiled = Tiled(name, *picture, static_cast<int>(std::ceil(r.Width)), static_cast<int>(std::ceil(r.Height))))
+      g.DrawImage(tiled, part, part.X - r.X, part.Y - r.Y, part.Width, part.Height, UnitPixel);
     return;
   }
   const float scale = std::min(r.Width / pw, r.Height / ph);
   const float w = pw * scale, h = ph * scale;
   g.DrawImage(picture, Gdiplus::RectF(r.X + (r.Width - w) / 2, r.Y + (r.Height - h) / 2, w, h));
+}
+
+// Tiling by copying rows is exact and cheap everywhere; a texture brush costs Wine's GDI+ as much
+// for a small part of a large area as for all of it.
+Bitmap* Renderer::Tiled(const std::string& name, Bitmap& picture, int width, int height) {
+  auto [it, added] = tiled_.try_emplace(name + "@" + std::to_string(width) + "x" + std::to_string(height));
+  if (!added) return it->second.get();
+  const int pw = static_cast<int>(picture.GetWidth()), ph = static_cast<int>(picture.GetHeight());
+  if (width <= 0 || height <= 0 || pw <= 0 || ph <= 0) return nullptr;
+  auto tiled = std::make_unique<Bitmap>(width, height, PixelFormat32bppPARGB);
+  {
+    const LockedPixels from(picture, ImageLockModeRead), to(*tiled, ImageLockModeWrite);
+    if (!from || !to) return nullptr;
+    for (int y = 0; y < height; ++y) {
+      const DWORD* src = from.Row(y % ph);
+      DWORD* dst = to.Row(y);
+      for (int x = 0; x < width; ++x) dst[x] = src[x % pw];
+    }
+  }
+  it->second = std::move(tiled);
+  return it->second.get();
 }
 
 Bitmap* Renderer::Picture(const std::string& name) {

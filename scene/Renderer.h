@@ -46,6 +46,9 @@ class Renderer {
   // Pixel runs [left, right) of one row where something is painted.
   using Runs = std::vector<std::pair<int, int>>;
 
+  // The bounds of the pixels in `area` that differ from `before` (its old pixels, row by row); empty
+  // when none does.
+  RECT ChangedWithin(const RECT& area, const std::vector<DWORD>& before) const;
   void UpdateWindowShape(int top, int bottom);
   void Draw(Gdiplus::Graphics& g, const TvxScene& scene, const TvxObject& o, float originX, float originY);
   void DrawCaption(Gdiplus::Graphics& g, const TvxTextControl& t, const Gdiplus::RectF& r, Color color);
@@ -59,6 +62,8 @@ class Renderer {
 
   // A picture from the program's RCDATA resources by name; null when there is none.
   Gdiplus::Bitmap* Picture(const std::string& name);
+  // The picture repeated at its own size over width x height, made once.
+  Gdiplus::Bitmap* Tiled(const std::string& name, Gdiplus::Bitmap& picture, int width, int height);
   Gdiplus::Font* FontFor(const FontSpec& spec);
   // Width of the first `count` characters of the box's text.
   float TextWidth(const TvxTextBox& box, int count);
@@ -71,6 +76,14 @@ class Renderer {
   DWORD* bits_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> target_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> tiled_;
+  // A progress bar's track and indicator as last drawn, and its highlight band.
+  struct BarImage {
+    float Share;
+    int Width, Height;
+    std::unique_ptr<Gdiplus::Bitmap> Image;
+  };
+  std::map<const TvxProgressBar*, BarImage> bars_, bands_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;
   std::map<std::string, std::unique_ptr<Gdiplus::Font>> fonts_;
   std::map<const TvxTextBox*, float> scroll_;  // horizontal scroll keeping the caret in view

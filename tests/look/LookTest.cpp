@@ -237,6 +237,23 @@ TEST_F(Look, ButtonsShadeDownwardsInsideTheirOutline) {
   }
 }
 
+// "textboxstyle": white inside the outline #C1C1C1, the text in #373737 inset by 4.
+TEST_F(Look, TextBoxWhiteInsideItsOutline) {
+  Show(form_->Layout2);
+  form_->TextBox2_path->SetText(L"C:\\Program Files");
+  RenderAt(0);
+  const RECT r = Where(*form_->TextBox2_path);
+  const int midY = (r.top + r.bottom) / 2;
+  EXPECT_LE(Distance(Pixel(r.left, midY), 0xFFC1C1C1), 2);
+  EXPECT_LE(Distance(Pixel(r.right - 1, midY), 0xFFC1C1C1), 2);
+  EXPECT_EQ(Pixel(r.left + 2, r.top + 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(r.left + 3, midY), 0xFFFFFFFFu) << "the text starts 4 pixels in";
+  int closest = 255;
+  for (int x = r.left + 4; x < r.left + 60; ++x)
+    for (int y = r.top + 4; y < r.bottom - 4; ++y) closest = std::min(closest, Distance(Pixel(x, y), 0xFF373737));
+  EXPECT_LE(closest, 24);
+}
+
 // A disabled button ("快速安装" once the agreement is cleared) is drawn faded, its caption grey.
 TEST_F(Look, DisabledButtonLooksDifferentFromEnabled) {
   const RECT r = Where(*form_->btnKSAZ);
@@ -347,10 +364,16 @@ TEST_F(Look, TextsInTheirColourSizeAndPlace) {
 // out of the indicator it is not drawn.
 TEST_F(Look, ProgressHighlightSweepsAndStartsAgain) {
   Show(form_->Layout3);
-  form_->ProgressBar1->SetValue(100);
+  form_->ProgressBar1->SetValue(50);
   RenderAt(0);  // the bar takes its style: the sweep starts
   const RECT bar = Where(*form_->ProgressBar1);
   const int row = (bar.top + bar.bottom) / 2;
+  // The track's outline, and the indicator 1 pixel in, half of the 418 pixels long.
+  EXPECT_LE(Distance(Pixel(bar.left, row), 0xFFA2A2A2), 2);
+  RenderAt(3.5);  // the band is past the indicator
+  EXPECT_LE(Distance(Pixel(bar.left + 1 + 200, row), 0xFFA0A7B1), 10) << "indicator";
+  EXPECT_LE(Distance(Pixel(bar.left + 1 + 218, row), 0xFFE7E7E7), 10) << "track";
+  form_->ProgressBar1->SetValue(100);
   const int left = bar.left + 1 + 2, right = bar.right - 1 - 2;  // the indicator less the band's inset
   auto bandCentre = [&]() {
     int darkest = 256, at = -1;
