@@ -61,12 +61,7 @@ void Settle(HWND hwnd) {
 
 // Real mouse input at a screen point.
 void Mouse(POINT screen, DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-  SendInput(1, &in, sizeof in);
+  testsupport::MouseAt(screen, flags);
 }
 
 POINT ScreenOf(HWND hwnd, int x, int y) {

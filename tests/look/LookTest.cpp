@@ -16,6 +16,7 @@
 #include "Owned.h"
 #include "Renderer.h"
 #include "UnitMain.h"
+#include "SetupDriver.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ void Pump(DWORD ms) {
 
 // Real mouse input at a screen point.
 void Mouse(POINT screen, DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-  SendInput(1, &in, sizeof in);
+  testsupport::MouseAt(screen, flags);
   Pump(300);
 }
 

@@ -128,6 +128,15 @@ bool SelectInFolderDialog(HANDLE process, HWND dialog, const std::string& folder
 
 }  // namespace
 
+void MouseAt(POINT screen, DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+  SendInput(1, &in, sizeof in);
+}
+
 std::string SetupExePath() { return BuildDir() + "\\NimbaraSetup.exe"; }
 
 HWND FindProcessWindow(DWORD pid, const char* className, DWORD timeoutMs) {

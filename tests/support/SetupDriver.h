@@ -59,6 +59,9 @@ class SetupProcess {
   HWND window_ = nullptr;
 };
 
+// One real mouse event at a screen point: a move there, with the button flags given (0 for a move only).
+void MouseAt(POINT screen, DWORD flags);
+
 // Top-level visible windows of a process with the given class name ("#32770" for dialogs).
 HWND FindProcessWindow(DWORD pid, const char* className, DWORD timeoutMs);
 
