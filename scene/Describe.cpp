@@ -34,23 +34,36 @@ std::string DescribeScene(const TvxScene& scene, const std::string& sceneName) {
                        "\tenabled=" + (o.Enabled() ? "1" : "0") + "\ttag=" + std::to_string(o.Tag) +
                        "\ttab=" + std::to_string(o.TabOrder) + "\tcursor=" +
                        (o.Cursor == CursorKind::Hand ? "hand" : "default");
-    if (auto* t = dynamic_cast<const TvxTextControl*>(&o)) {
-      line += "\ttext=" + t->Text() + "\tfont=" + t->Font.Family + "\tsize=" + Number(t->Font.Size) +
-              "\tbold=" + (t->Font.Bold ? "1" : "0") + "\tcolor=" + Hex(t->TextColor) +
-              "\thalign=" + AlignName(t->HorzAlign) + "\tvalign=" + AlignName(t->VertAlign);
-    }
-    if (auto* c = dynamic_cast<const TvxCheckBox*>(&o)) line += std::string("\tchecked=") + (c->IsChecked() ? "1" : "0");
-    if (auto* r = dynamic_cast<const TvxRadioButton*>(&o))
-      line += std::string("\tchecked=") + (r->IsChecked() ? "1" : "0") + "\tgroup=" + r->GroupName;
-    if (auto* box = dynamic_cast<const TvxTextBox*>(&o)) line += "\ttext=" + appkit::WideToAnsi(box->Text());
-    if (auto* p = dynamic_cast<const TvxProgressBar*>(&o))
-      line += "\tvalue=" + Number(p->Value()) + "\tmin=" + Number(p->Min) + "\tmax=" + Number(p->Max) +
-              "\tresource=" + p->Resource;
-    if (auto* i = dynamic_cast<const TvxImage*>(&o))
-      line += "\tpicture=" + i->Picture + "\twrap=" + (i->Wrap == WrapMode::Tile ? "tile" : "fit");
+    o.DescribeFields(line);
     out += line + "\n";
   });
   return out;
+}
+
+void TvxTextControl::DescribeFields(std::string& line) const {
+  line += "\ttext=" + Text() + "\tfont=" + Font.Family + "\tsize=" + Number(Font.Size) +
+          "\tbold=" + (Font.Bold ? "1" : "0") + "\tcolor=" + Hex(TextColor) + "\thalign=" + AlignName(HorzAlign) +
+          "\tvalign=" + AlignName(VertAlign);
+}
+
+void TvxCheckBox::DescribeFields(std::string& line) const {
+  TvxTextControl::DescribeFields(line);
+  line += std::string("\tchecked=") + (IsChecked() ? "1" : "0");
+}
+
+void TvxRadioButton::DescribeFields(std::string& line) const {
+  TvxTextControl::DescribeFields(line);
+  line += std::string("\tchecked=") + (IsChecked() ? "1" : "0") + "\tgroup=" + GroupName;
+}
+
+void TvxTextBox::DescribeFields(std::string& line) const { line += "\ttext=" + appkit::WideToAnsi(Text()); }
+
+void TvxProgressBar::DescribeFields(std::string& line) const {
+  line += "\tvalue=" + Number(Value()) + "\tmin=" + Number(Min) + "\tmax=" + Number(Max) + "\tresource=" + Resource;
+}
+
+void TvxImage::DescribeFields(std::string& line) const {
+  line += "\tpicture=" + Picture + "\twrap=" + (Wrap == WrapMode::Tile ? "tile" : "fit");
 }
 
 }  // namespace scene

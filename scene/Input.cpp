@@ -2,7 +2,6 @@
 #include <windowsx.h>
 #include <imm.h>
 #include <algorithm>
-#include "Renderer.h"
 #include "Scene.h"
 
 namespace scene {
@@ -213,8 +212,7 @@ TvxTextBox* SceneInput::FocusedTextBox() const {
 }
 
 int SceneInput::CaretIndexAt(const TvxTextBox& box, int x) const {
-  Renderer* r = scene_.GetRenderer();
-  return r ? r->CaretIndexAt(box, static_cast<float>(x) - box.AbsoluteRect().X) : 0;
+  return box.CaretIndexAt(static_cast<float>(x) - box.AbsoluteRect().X);
 }
 
 void SceneInput::MoveFocus(bool backwards) {

@@ -1,27 +1,57 @@
 #include "Objects.h"
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 #include "Scene.h"
 
 namespace scene {
 
-const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Background: return "TvxBackground";
-    case Kind::Layout: return "TvxLayout";
-    case Kind::Rectangle: return "TvxRectangle";
-    case Kind::Image: return "TvxImage";
-    case Kind::Text: return "TvxText";
-    case Kind::Button: return "TvxButton";
-    case Kind::BitmapStateButton: return "TvxBitmapStateButton";
-    case Kind::CheckBox: return "TvxCheckBox";
-    case Kind::RadioButton: return "TvxRadioButton";
-    case Kind::TextBox: return "TvxTextBox";
-    case Kind::ProgressBar: return "TvxProgressBar";
-    case Kind::FloatAnimation: return "TvxFloatAnimation";
-  }
-  return "";
+namespace {
+
+template <typename T>
+std::unique_ptr<TvxObject> Make() {
+  return std::make_unique<T>();
 }
+
+// Every kind once, in the order of Kind.
+struct KindEntry {
+  Kind Id;
+  const char* Name;
+  std::unique_ptr<TvxObject> (*Create)();
+};
+constexpr KindEntry kKinds[] = {
+    {Kind::Background, "TvxBackground", Make<TvxBackground>},
+    {Kind::Layout, "TvxLayout", Make<TvxLayout>},
+    {Kind::Rectangle, "TvxRectangle", Make<TvxRectangle>},
+    {Kind::Image, "TvxImage", Make<TvxImage>},
+    {Kind::Text, "TvxText", Make<TvxText>},
+    {Kind::Button, "TvxButton", Make<TvxButton>},
+    {Kind::BitmapStateButton, "TvxBitmapStateButton", Make<TvxBitmapStateButton>},
+    {Kind::CheckBox, "TvxCheckBox", Make<TvxCheckBox>},
+    {Kind::RadioButton, "TvxRadioButton", Make<TvxRadioButton>},
+    {Kind::TextBox, "TvxTextBox", Make<TvxTextBox>},
+    {Kind::ProgressBar, "TvxProgressBar", Make<TvxProgressBar>},
+    {Kind::FloatAnimation, "TvxFloatAnimation", Make<TvxFloatAnimation>},
+};
+constexpr bool InKindOrder() {
+  for (size_t i = 0; i < std::size(kKinds); ++i)
+    if (static_cast<size_t>(kKinds[i].Id) != i) return false;
+  return std::size(kKinds) == static_cast<size_t>(Kind::FloatAnimation) + 1;
+}
+static_assert(InKindOrder(), "kKinds lists every kind once, in the order of Kind");
+
+const KindEntry& EntryOf(Kind kind) {
+  const auto index = static_cast<size_t>(kind);
+  if (index >= std::size(kKinds)) throw std::logic_error("unknown object kind");
+  return kKinds[index];
+}
+
+}  // namespace
+
+const char* KindName(Kind kind) { return EntryOf(kind).Name; }
+
+std::unique_ptr<TvxObject> NewObject(Kind kind) { return EntryOf(kind).Create(); }
 
 std::string StyleNameFor(const TvxObject& object) {
   std::string resource;
@@ -193,6 +223,22 @@ void TvxTextBox::DeleteBackward() {
 void TvxTextBox::DeleteForward() {
   if (SelLength() == 0 && caret_ < static_cast<int>(text_.size())) anchor_ = caret_ + 1;
   InsertText(L"");
+}
+
+int TvxTextBox::CaretIndexAt(float x) const {
+  auto widthOf = [this](int count) { return Scene() ? Scene()->TextWidth(Font, text_, count) : 0.f; };
+  const float target = x - textLeft_ + scroll_;
+  const int n = static_cast<int>(text_.size());
+  int best = 0;
+  float bestDistance = std::abs(target);
+  for (int i = 1; i <= n; ++i) {
+    const float d = std::abs(widthOf(i) - target);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
 }
 
 void TvxProgressBar::SetValue(float value) {

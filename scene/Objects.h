@@ -1,6 +1,7 @@
 #pragma once
 // The scene's object tree: the kinds of objects, their properties, docking, visibility, enabled
-// state and hit-testing. Drawing (Renderer) and mouse/keyboard handling (Input) live apart.
+// state and hit-testing. Each kind paints itself (Painters.cpp, onto a Canvas) and describes its own
+// fields (Describe.cpp); the renderer walks the tree, and mouse/keyboard handling (Input) lives apart.
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace scene {
 
 class TvxScene;
 class TvxObject;
+struct Canvas;
 
 // 0xAARRGGBB, as the design writes "#FFRRGGBB".
 using Color = std::uint32_t;
@@ -35,6 +37,8 @@ enum class Kind {
 };
 // "TvxLayout", ...
 const char* KindName(Kind kind);
+// A new object of the kind, with the kind's defaults.
+std::unique_ptr<TvxObject> NewObject(Kind kind);
 
 enum class Align { None, Left, Top, Right, Bottom, Client };
 enum class TextAlign { Center, Leading, Trailing };
@@ -131,6 +135,12 @@ class TvxObject {
   // none has started.
   float AnimatedValue(const std::string& property, double now, float fallback) const;
 
+  // Paints what the object shows of its own (its children come after) over r, its bounds in window
+  // pixels. Kinds that show nothing keep this.
+  virtual void Paint(Canvas&, const RectF&) {}
+  // Appends the kind's own fields to the object's line in a scene description (Describe.h).
+  virtual void DescribeFields(std::string&) const {}
+
  protected:
   virtual bool TakesMouseByKind() const { return true; }
   virtual bool FocusableByKind() const { return false; }
@@ -161,6 +171,7 @@ class TvxBackground : public TvxObject {
  public:
   TvxBackground() : TvxObject(Kind::Background) {}
   Color Fill = 0;
+  void Paint(Canvas& c, const RectF& at) override;
 };
 
 // A container that never takes the mouse.
@@ -179,6 +190,7 @@ class TvxRectangle : public TvxObject {
   std::string FillPicture;  // resource name; drawn instead of Fill when it loads
   WrapMode FillWrap = WrapMode::Tile;
   Color Stroke = 0;  // 0: no outline
+  void Paint(Canvas& c, const RectF& at) override;
 };
 
 class TvxImage : public TvxObject {
@@ -186,6 +198,8 @@ class TvxImage : public TvxObject {
   TvxImage() : TvxObject(Kind::Image) {}
   std::string Picture;  // resource name; a missing picture draws nothing
   WrapMode Wrap = WrapMode::Fit;
+  void Paint(Canvas& c, const RectF& at) override;
+  void DescribeFields(std::string& line) const override;
 };
 
 // Objects that show a line of text: texts, buttons, the check box and the radio buttons.
@@ -197,6 +211,7 @@ class TvxTextControl : public TvxObject {
   Color TextColor = 0xFF000000;
   TextAlign HorzAlign = TextAlign::Center;
   TextAlign VertAlign = TextAlign::Center;
+  void DescribeFields(std::string& line) const override;
 
  protected:
   using TvxObject::TvxObject;
@@ -208,12 +223,14 @@ class TvxTextControl : public TvxObject {
 class TvxText : public TvxTextControl {
  public:
   TvxText() : TvxTextControl(Kind::Text) {}
+  void Paint(Canvas& c, const RectF& at) override;
 };
 
 class TvxButton : public TvxTextControl {
  public:
   TvxButton() : TvxButton(Kind::Button) {}
   std::string Resource;  // style name; empty: the kind's style
+  void Paint(Canvas& c, const RectF& at) override;
 
  protected:
   explicit TvxButton(Kind kind) : TvxTextControl(kind) { Font = {"Tahoma", 11, false}; }
@@ -225,6 +242,7 @@ class TvxBitmapStateButton : public TvxButton {
  public:
   TvxBitmapStateButton() : TvxButton(Kind::BitmapStateButton) {}
   std::string NormalPicture, HotPicture, PressedPicture;
+  void Paint(Canvas& c, const RectF& at) override;
 };
 
 class TvxCheckBox : public TvxTextControl {
@@ -234,6 +252,8 @@ class TvxCheckBox : public TvxTextControl {
   // Fires OnChange when the state changes.
   void SetIsChecked(bool checked);
   TNotifyEvent OnChange;
+  void Paint(Canvas& c, const RectF& at) override;
+  void DescribeFields(std::string& line) const override;
 
  protected:
   bool FocusableByKind() const override { return true; }
@@ -251,6 +271,8 @@ class TvxRadioButton : public TvxTextControl {
   bool IsChecked() const { return checked_; }
   void SetIsChecked(bool checked);
   TNotifyEvent OnChange;
+  void Paint(Canvas& c, const RectF& at) override;
+  void DescribeFields(std::string& line) const override;
 
  protected:
   bool FocusableByKind() const override { return true; }
@@ -260,7 +282,8 @@ class TvxRadioButton : public TvxTextControl {
   bool checked_ = false;
 };
 
-// An editable single line of UTF-16 text with a caret and a selection.
+// An editable single line of UTF-16 text with a caret and a selection, scrolled sideways to keep the
+// caret in view.
 class TvxTextBox : public TvxObject {
  public:
   TvxTextBox() : TvxObject(Kind::TextBox) { Font = {"Tahoma", 11, false}; }
@@ -281,6 +304,14 @@ class TvxTextBox : public TvxObject {
   void DeleteBackward();
   void DeleteForward();
 
+  // The caret position nearest to x, in the box's own coordinates, by where the text lay when the box
+  // was last drawn.
+  int CaretIndexAt(float x) const;
+
+  // Also places the text: at the style's inset, scrolled as far as the caret needs.
+  void Paint(Canvas& c, const RectF& at) override;
+  void DescribeFields(std::string& line) const override;
+
  protected:
   bool FocusableByKind() const override { return true; }
 
@@ -288,6 +319,9 @@ class TvxTextBox : public TvxObject {
   std::wstring text_;
   int caret_ = 0;
   int anchor_ = 0;
+  // Where the text lay when last drawn: its left edge within the box, and how far it was scrolled.
+  float textLeft_ = 0;
+  float scroll_ = 0;
 };
 
 class TvxProgressBar : public TvxObject {
@@ -298,6 +332,8 @@ class TvxProgressBar : public TvxObject {
   std::string Resource;  // style name; empty: the kind's style
   float Value() const { return value_; }
   void SetValue(float value);
+  void Paint(Canvas& c, const RectF& at) override;
+  void DescribeFields(std::string& line) const override;
 
  protected:
   bool TakesMouseByKind() const override { return false; }

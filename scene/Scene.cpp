@@ -208,6 +208,10 @@ void TvxScene::UpdateFrameClock(bool animating) {
 
 BYTE TvxScene::AlphaAt(int x, int y) const { return renderer_ ? renderer_->AlphaAt(x, y) : 0; }
 
+float TvxScene::TextWidth(const FontSpec& font, const std::wstring& text, int count) const {
+  return renderer_ ? renderer_->TextWidth(font, text, count) : 0;
+}
+
 void TvxScene::SetFocused(TvxObject* object) {
   if (state_.Focused == object) return;
   state_.Focused = object;

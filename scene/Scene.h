@@ -60,6 +60,9 @@ class TvxScene {
   void RenderFrame();
   // Alpha of the drawn pixel at a client point: 0 where nothing is painted.
   BYTE AlphaAt(int x, int y) const;
+  // Width of the first `count` characters of text in font, as the scene draws it; 0 while the scene
+  // has no window.
+  float TextWidth(const FontSpec& font, const std::wstring& text, int count) const;
 
   // While an animation of a visible object runs, a timer of the window with this id draws a frame
   // every kFrameInterval milliseconds; otherwise no timer runs. The id is odd, so it never equals

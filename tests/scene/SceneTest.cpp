@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <memory>
+#include <set>
 #include <string>
 #include "Scene.h"
 
@@ -62,6 +63,18 @@ TEST(Layout, DockingAndMarginsResolve) {
     EXPECT_EQ(b.Width, r.expected.Width);
     EXPECT_EQ(b.Height, r.expected.Height);
   }
+}
+
+// The scene makes each kind of object from its kind alone, as a design does.
+TEST(Kinds, EachKindMakesAnObjectOfThatKind) {
+  std::set<std::string> names;
+  for (int k = 0; k <= static_cast<int>(Kind::FloatAnimation); ++k) {
+    const Kind kind = static_cast<Kind>(k);
+    SCOPED_TRACE(KindName(kind));
+    EXPECT_EQ(NewObject(kind)->ObjectKind(), kind);
+    names.insert(KindName(kind));
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(Kind::FloatAnimation) + 1);
 }
 
 TEST(Animation, FloatAnimationRunsAndLoops) {
@@ -192,6 +205,7 @@ class SceneWindow : public ::testing::Test {
   }
 
   HWND window_ = nullptr;
+  TvxResources styles_;  // outlives the scene, which may point at it
   TvxScene scene_;
   TvxRectangle* body_ = nullptr;
   TvxButton *button_ = nullptr, *disabled_ = nullptr, *hidden_ = nullptr;
@@ -295,6 +309,22 @@ TEST_F(SceneWindow, TextBoxEditing) {
   Press('V', VK_CONTROL);
   EXPECT_EQ(box_->Text(), L"C:\\Program Files");
   EXPECT_EQ(box_->CaretPosition(), 16);
+}
+
+// A press in the text puts the caret at the nearest character boundary, measured from where the
+// style's inset puts the text.
+TEST_F(SceneWindow, PressPlacesTheCaretByTheDrawnText) {
+  Style look;
+  look.Content = {30, 4, 4, 4};
+  styles_.Add("textboxstyle", look);
+  scene_.StyleBook = &styles_;
+  Click(50 + 10 + 190, 50 + 50 + 11);
+  Type(L"WWWWWW");
+  ASSERT_EQ(box_->Text(), L"WWWWWW");
+  const float three = scene_.TextWidth(box_->Font, box_->Text(), 3);
+  ASSERT_GT(three, 10);
+  Click(50 + 10 + 30 + static_cast<int>(three + 0.5f), 50 + 50 + 11);
+  EXPECT_EQ(box_->CaretPosition(), 3);
 }
 
 TEST_F(SceneWindow, DraggingThePaintedBackgroundMovesTheWindow) {

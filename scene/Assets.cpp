@@ -1,0 +1,118 @@
+#include "Assets.h"
+#include <shlwapi.h>
+#include <vector>
+#include "Ansi.h"
+#include "Drawing.h"
+#include "Owned.h"
+
+using namespace Gdiplus;
+
+namespace scene {
+namespace {
+
+// The family of a face, also where GDI+ does not know the face name itself but the system's font
+// mapping does (a localised name such as 宋体, or a substitute).
+std::unique_ptr<FontFamily> ResolveFamily(const std::wstring& face) {
+  auto family = std::make_unique<FontFamily>(face.c_str());
+  if (family->GetLastStatus() == Ok) return family;
+  appkit::MemoryDC dc(CreateCompatibleDC(nullptr));
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+  appkit::GdiObject font(CreateFontIndirectW(&lf));
+  const HGDIOBJ old = SelectObject(dc.get(), font.get());
+  std::wstring real;
+  if (const UINT size = GetOutlineTextMetricsW(dc.get(), 0, nullptr)) {
+    std::vector<BYTE> buffer(size);
+    auto* otm = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (GetOutlineTextMetricsW(dc.get(), size, otm))
+      real = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(otm->otmpFamilyName));
+  }
+  SelectObject(dc.get(), old);
+  if (!real.empty()) {
+    family = std::make_unique<FontFamily>(real.c_str());
+    if (family->GetLastStatus() == Ok) return family;
+  }
+  return std::make_unique<FontFamily>(L"Tahoma");
+}
+
+}  // namespace
+
+Bitmap* Assets::Picture(const std::string& name) {
+  auto [it, added] = pictures_.try_emplace(name);
+  if (!added) return it->second.get();
+  const HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC info = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL data = info ? LoadResource(module, info) : nullptr;
+  const void* bytes = data ? LockResource(data) : nullptr;
+  if (!bytes) return nullptr;
+  appkit::ComPtr<IStream> stream;
+  *reinterpret_cast<IStream**>(stream.put_void()) =
+      SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(module, info));
+  if (!stream) return nullptr;
+  // Decoded once into a premultiplied copy, so nothing refers to the stream afterwards.
+  Bitmap decoded(stream.get());
+  if (decoded.GetLastStatus() != Ok) return nullptr;
+  auto copy = std::make_unique<Bitmap>(decoded.GetWidth(), decoded.GetHeight(), PixelFormat32bppPARGB);
+  {
+    Graphics g(copy.get());
+    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+    g.DrawImage(&decoded, 0, 0, decoded.GetWidth(), decoded.GetHeight());
+  }
+  it->second = std::move(copy);
+  return it->second.get();
+}
+
+// Tiling by copying rows is exact and cheap everywhere; a texture brush costs Wine's GDI+ as much
+// for a small part of a large area as for all of it.
+Bitmap* Assets::Tiled(const std::string& name, Bitmap& picture, int width, int height) {
+  auto [it, added] = tiled_.try_emplace(name + "@" + std::to_string(width) + "x" + std::to_string(height));
+  if (!added) return it->second.get();
+  const int pw = static_cast<int>(picture.GetWidth()), ph = static_cast<int>(picture.GetHeight());
+  if (width <= 0 || height <= 0 || pw <= 0 || ph <= 0) return nullptr;
+  auto tiled = std::make_unique<Bitmap>(width, height, PixelFormat32bppPARGB);
+  {
+    const LockedPixels from(picture, ImageLockModeRead), to(*tiled, ImageLockModeWrite);
+    if (!from || !to) return nullptr;
+    for (int y = 0; y < height; ++y) {
+      const DWORD* src = from.Row(y % ph);
+      DWORD* dst = to.Row(y);
+      for (int x = 0; x < width; ++x) dst[x] = src[x % pw];
+    }
+  }
+  it->second = std::move(tiled);
+  return it->second.get();
+}
+
+Font* Assets::FontFor(const FontSpec& spec) {
+  const std::string key = spec.Family + "|" + std::to_string(spec.Size) + (spec.Bold ? "|b" : "");
+  auto& font = fonts_[key];
+  if (!font) {
+    auto& family = families_[spec.Family];
+    if (!family) family = ResolveFamily(appkit::AnsiToWide(spec.Family));
+    font = std::make_unique<Font>(family.get(), spec.Size, spec.Bold ? FontStyleBold : FontStyleRegular, UnitPixel);
+  }
+  return font.get();
+}
+
+float Assets::TextWidth(const FontSpec& font, const std::wstring& text, int count) {
+  if (count <= 0) return 0;
+  Graphics g(&surface_);
+  g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+  StringFormat format;
+  SetTypographic(format);
+  Gdiplus::RectF bounds;
+  g.MeasureString(text.c_str(), count, FontFor(font), PointF(0, 0), &format, &bounds);
+  return bounds.Width;
+}
+
+Bitmap& Assets::Drawn(const TvxObject& owner, const char* part, float version, int width, int height,
+                      const std::function<void(Graphics&)>& paint) {
+  DrawnImage& drawn = drawn_[{&owner, part}];
+  if (!drawn.Image || drawn.Version != version || drawn.Width != width || drawn.Height != height)
+    drawn = {version, width, height, Offscreen(width, height, paint)};
+  return *drawn.Image;
+}
+
+}  // namespace scene

@@ -1,0 +1,52 @@
+#pragma once
+// What painting reuses from one frame to the next: pictures from the program's resources, their
+// tilings, fonts, and pictures a painter draws once and copies while they stay the same.
+#include <windows.h>
+#include <objidl.h>  // PROPID and IStream, left out by WIN32_LEAN_AND_MEAN
+#include <gdiplus.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include "Objects.h"
+
+namespace scene {
+
+// Needs a running GDI+ session for its whole life.
+class Assets {
+ public:
+  // Text is measured as it is drawn on `surface`.
+  explicit Assets(Gdiplus::Bitmap& surface) : surface_(surface) {}
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+
+  // A picture from the program's RCDATA resources by name; null when there is none.
+  Gdiplus::Bitmap* Picture(const std::string& name);
+  // The picture repeated at its own size over width x height, made once.
+  Gdiplus::Bitmap* Tiled(const std::string& name, Gdiplus::Bitmap& picture, int width, int height);
+  Gdiplus::Font* FontFor(const FontSpec& spec);
+  // Width of the first `count` characters of text in font, as drawn.
+  float TextWidth(const FontSpec& font, const std::wstring& text, int count);
+
+  // The picture that `paint` draws on a transparent width x height, kept as `part` of `owner`; drawn
+  // again only when its size or `version` changes.
+  Gdiplus::Bitmap& Drawn(const TvxObject& owner, const char* part, float version, int width, int height,
+                         const std::function<void(Gdiplus::Graphics&)>& paint);
+
+ private:
+  struct DrawnImage {
+    float Version;
+    int Width, Height;
+    std::unique_ptr<Gdiplus::Bitmap> Image;
+  };
+
+  Gdiplus::Bitmap& surface_;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
+  std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> tiled_;
+  std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;
+  std::map<std::string, std::unique_ptr<Gdiplus::Font>> fonts_;
+  std::map<std::pair<const TvxObject*, std::string>, DrawnImage> drawn_;
+};
+
+}  // namespace scene

@@ -1,0 +1,70 @@
+#include "Canvas.h"
+#include <cmath>
+#include "Ansi.h"
+
+using namespace Gdiplus;
+
+namespace scene {
+namespace {
+
+// The look of controls in a scene without a style book.
+const Style& PlainStyle() {
+  static const Style plain = [] {
+    Style s;
+    s.Box = {.Fill = {{{0xFFE1E1E1, 0}}}, .Outline = 0xFF525252};
+    s.BoxSize = 13;
+    s.Mark = 0xFF111111;
+    s.MarkSize = 5;
+    s.Indicator = {.Fill = {{{0xFFA0A7B1, 0}}}};
+    s.IndicatorMargin = {1, 1, 1, 1};
+    return s;
+  }();
+  return plain;
+}
+
+}  // namespace
+
+const Style& Canvas::StyleFor(const TvxObject& o) const {
+  const Style* style = Scene.StyleOf(o);
+  return style ? *style : PlainStyle();
+}
+
+void Canvas::DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::RectF& r) {
+  Bitmap* picture = name.empty() ? nullptr : Cache.Picture(name);
+  if (!picture) return;
+  const float pw = static_cast<float>(picture->GetWidth()), ph = static_cast<float>(picture->GetHeight());
+  if (wrap == WrapMode::Tile) {
+    // Only the part within the area being drawn is copied, from the tiling made once.
+    Gdiplus::RectF part;
+    if (!Gdiplus::RectF::Intersect(part, r, Area)) return;
+    if (Bitmap* tiled =
+            Cache.Tiled(name, *picture, static_cast<int>(std::ceil(r.Width)), static_cast<int>(std::ceil(r.Height))))
+      G.DrawImage(tiled, part, part.X - r.X, part.Y - r.Y, part.Width, part.Height, UnitPixel);
+    return;
+  }
+  const float scale = std::min(r.Width / pw, r.Height / ph);
+  const float w = pw * scale, h = ph * scale;
+  G.DrawImage(picture, Gdiplus::RectF(r.X + (r.Width - w) / 2, r.Y + (r.Height - h) / 2, w, h));
+}
+
+void Canvas::DrawCaption(const TvxTextControl& t, const Gdiplus::RectF& r, Color color) {
+  if (t.Text().empty()) return;
+  const std::wstring text = appkit::AnsiToWide(t.Text());
+  StringFormat format;
+  format.SetAlignment(ToGdip(t.HorzAlign));
+  format.SetLineAlignment(ToGdip(t.VertAlign));
+  format.SetFormatFlags(StringFormatFlagsNoWrap | StringFormatFlagsNoClip);
+  format.SetTrimming(StringTrimmingNone);
+  SolidBrush brush(ToGdip(color));
+  // One line, shown whole even when wider than its box. The box is widened on the side the text
+  // grows to, because Wine's GDI+ cuts a line at the box's edge despite NoWrap and NoClip, and lays
+  // out simulated bold (宋体 has no bold face) about 4 pixels wider per character than GDI does.
+  constexpr float kSpare = 4000;
+  Gdiplus::RectF line = r;
+  line.Width += kSpare;
+  if (t.HorzAlign == TextAlign::Center) line.X -= kSpare / 2;
+  if (t.HorzAlign == TextAlign::Trailing) line.X -= kSpare;
+  G.DrawString(text.c_str(), static_cast<INT>(text.size()), Cache.FontFor(t.Font), line, &format, &brush);
+}
+
+}  // namespace scene

@@ -1,0 +1,26 @@
+#pragma once
+// What an object paints itself with (TvxObject::Paint): GDI+ clipped to the area drawn anew, the
+// scene's style book and interaction state, the clock, and the asset caches.
+#include "Assets.h"
+#include "Drawing.h"
+#include "Scene.h"
+
+namespace scene {
+
+struct Canvas {
+  Gdiplus::Graphics& G;
+  const TvxScene& Scene;
+  Assets& Cache;
+  Gdiplus::RectF Area;  // what is drawn anew, in window pixels
+  double Now;           // the scene's clock for this frame
+
+  // The object's style from the scene's style book, or the plain look where it has none.
+  const Style& StyleFor(const TvxObject& o) const;
+  // A resource picture fitted into r (centred, aspect kept) or tiled over it; a missing picture draws
+  // nothing.
+  void DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::RectF& r);
+  // A control's caption on one line, aligned in r as the control says.
+  void DrawCaption(const TvxTextControl& t, const Gdiplus::RectF& r, Color color);
+};
+
+}  // namespace scene
