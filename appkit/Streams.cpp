@@ -77,21 +77,4 @@ void MemoryStream::Write(const void* data, std::size_t count) {
   size_ = std::max(size_, end);
 }
 
-void MemoryStream::SaveToFile(const std::string& FileName) const {
-  FileHandle file(CreateFileA(FileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
-  if (!file) {
-    DWORD code = GetLastError();
-    throw SystemError("Cannot create file \"" + FileName + "\". " + SysErrorMessage(code), code);
-  }
-  DWORD written = 0;
-  if (size_ > 0 && (!WriteFile(file.get(), base_, static_cast<DWORD>(size_), &written, nullptr) || written != size_)) {
-    DWORD code = GetLastError();
-    if (code == ERROR_SUCCESS) code = ERROR_HANDLE_DISK_FULL;  // a short write without an error is a full disk
-    file.reset();
-    DeleteFileA(FileName.c_str());
-    throw SystemError("Cannot write file \"" + FileName + "\". " + SysErrorMessage(code), code);
-  }
-}
-
 }  // namespace appkit

@@ -1,6 +1,6 @@
 #pragma once
-// Streams over bytes: a module's resource read in place, a growable memory buffer that can be saved
-// to a file, and the error these raise when the system refuses.
+// Streams over bytes: a module's resource read in place, a growable memory buffer, and the error
+// raised when the system refuses.
 #include <windows.h>
 #include <cstddef>
 #include <stdexcept>
@@ -63,11 +63,6 @@ class MemoryStream {
   void SetPosition(std::size_t position) { position_ = position; }
   std::size_t Size() const { return size_; }
   const char* Memory() const { return base_; }
-
-  // Creates FileName (replacing an existing file) and writes the whole buffer to it in one write.
-  // Raises SystemError when the file cannot be created or written; a file left incomplete by a failed
-  // write is deleted, so no truncated file stays behind.
-  void SaveToFile(const std::string& FileName) const;
 
  private:
   void Reserve(std::size_t needed);

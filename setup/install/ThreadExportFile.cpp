@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include "InstallLayout.h"
+#include "StagedFile.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ class InflateReader {
   z_stream stream_{};
   bool ended_ = false;
 };
-
-bool FileExists(const std::string& FileName) {
-  DWORD attributes = GetFileAttributesA(FileName.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // What the window is told about the error being handled; called only inside a catch block.
 ExportFailure CurrentFailure(const std::string& FileName) {
@@ -94,14 +90,13 @@ void ThreadExport::Execute() {
   PostMessageA(FWindow, WM_EXPORT_DONE, 0, 1);
 }
 
-void ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName) {
-  DeleteFileA(FileName.c_str());
-  // Still there: in use, read-only or not ours to delete. Leave it as it is.
-  if (FileExists(FileName)) return;
+std::optional<DWORD> ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName) {
   appkit::ResourceStream entry(GetModuleHandleA(nullptr), ResName, ResType);
   appkit::MemoryStream buffer;
   UnpackResourceStream(entry, buffer);
-  buffer.SaveToFile(FileName);
+  StagedFile file(std::move(FileName));
+  file.Write(buffer.Memory(), buffer.Size());
+  return file.Commit();
 }
 
 void UnpackResourceStream(const appkit::ResourceStream& Source, appkit::MemoryStream& Dest) {

@@ -2,6 +2,7 @@
 // The extraction worker: writes the payload entries of the program's own resources into the
 // installation folder on a thread of its own, then tells the main window how it went.
 #include <windows.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include "Streams.h"
@@ -50,11 +51,13 @@ class ThreadExport final : public appkit::Thread {
   std::string FFolder;
 };
 
-// Writes the own module's resource ResType/ResName, inflated, to FileName. If FileName exists and
-// cannot be deleted (in use, read-only) the entry is skipped without a word. Raises appkit::SystemError
-// (no such entry, file not creatable) or InflateError; the file is then absent. The file is written
-// only once the whole entry has been inflated, in one write.
-void ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName);
+// Writes the own module's resource ResType/ResName, inflated, to FileName: the whole entry is inflated
+// first, then written beside FileName and moved over it (StagedFile), so FileName holds its old file
+// or the whole new one at every moment. Nothing when written. When the file at FileName cannot be
+// replaced (in use, read-only, not ours to delete) it stays as it was and the entry is skipped: the
+// system's reason is given back. Raises appkit::SystemError (no such entry, file not creatable, full
+// disk) or InflateError; the file at FileName is then as it was, and no temporary file stays.
+std::optional<DWORD> ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName);
 
 // Inflates the whole zlib stream in Source into Dest, from Dest's start.
 void UnpackResourceStream(const appkit::ResourceStream& Source, appkit::MemoryStream& Dest);

@@ -5,7 +5,9 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "Ansi.h"
 #include "AnsiText.h"
+#include "OleScope.h"
 #include "Owned.h"
 
 namespace {
@@ -28,14 +30,6 @@ std::string FolderPart(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-std::wstring AnsiToWide(const std::string& text) {
-  if (text.empty()) return {};
-  int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(size, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
 [[noreturn]] void ThrowComError(HRESULT code) {
   char text[512] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -49,21 +43,6 @@ std::wstring AnsiToWide(const std::string& text) {
   }
   throw ShortcutError(message);
 }
-
-// One OleInitialize of this thread, undone when the scope ends; a failed one is not undone, as that
-// would take away the caller's own COM initialisation.
-class OleScope {
- public:
-  OleScope() : initialised_(SUCCEEDED(OleInitialize(nullptr))) {}
-  OleScope(const OleScope&) = delete;
-  OleScope& operator=(const OleScope&) = delete;
-  ~OleScope() {
-    if (initialised_) OleUninitialize();
-  }
-
- private:
-  bool initialised_;
-};
 
 }  // namespace
 
@@ -89,5 +68,5 @@ void CreateShortcut(std::string Target, std::string Arguments, std::string LinkF
   link->SetWorkingDirectory(FolderPart(Target).c_str());
   link->SetDescription(Description.c_str());
   link->SetIconLocation(IconFile.c_str(), 0);
-  file->Save(AnsiToWide(LinkFile).c_str(), FALSE);
+  file->Save(appkit::AnsiToWide(LinkFile).c_str(), FALSE);
 }

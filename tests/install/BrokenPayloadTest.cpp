@@ -8,7 +8,7 @@ namespace {
 TEST(ExtractWorker, StopsAtTheBrokenEntryAndReportsIt) {
   std::string folder = testsupport::MakeTempDir("broken") + "\\";
   const std::size_t broken = BROKEN_INDEX;
-  // The broken entry's old file is deleted before the entry is read, so it must be gone afterwards.
+  // The broken entry's old file is only ever replaced by a whole new one, so it must stay as it was.
   ASSERT_TRUE(testsupport::WriteFileBytes(folder + layout::PayloadEntries[broken].FileName, "old"));
 
   installtest::ExportWatcher watcher;
@@ -25,6 +25,8 @@ TEST(ExtractWorker, StopsAtTheBrokenEntryAndReportsIt) {
     SCOPED_TRACE(file);
     if (i < broken)
       EXPECT_TRUE(testsupport::ReadFileBytes(file) == testsupport::ReadFileBytes(installtest::PayloadInputs()[i]));
+    else if (i == broken)
+      EXPECT_EQ(testsupport::ReadFileBytes(file), "old");
     else
       EXPECT_FALSE(testsupport::FileExists(file));
   }

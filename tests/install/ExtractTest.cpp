@@ -47,32 +47,39 @@ TEST(ExtractWorker, WritesTheFiveFilesThenPostsDoneOnce) {
   EXPECT_EQ(CountFiles(folder), 5);
 }
 
-// A repair over an existing installation: deletable files are replaced in full, a file in use or a
-// read-only one is left as it is, and completion is reported as usual.
+// A repair over an existing installation: deletable files are replaced in full, a file in use, a
+// read-only one and one that is open and so cannot be moved over are left as they are, no temporary
+// file stays, and completion is reported as usual.
 TEST(ExtractWorker, ReplacesDeletableFilesAndSkipsOnesThatCannotBeDeleted) {
   std::string folder = testsupport::MakeTempDir("repair") + "\\";
   const std::string old(100000, 'o');  // longer than every entry: a partial overwrite would show
-  for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(testsupport::WriteFileBytes(Target(folder, i), old));
-  // Korvane.exe is in use (open without sharing), uninstall.ico is read-only, Korvane.ico is neither.
+  for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(testsupport::WriteFileBytes(Target(folder, i), old));
+  // Korvane.exe is in use (open without sharing), uninstall.ico is read-only, ie.ico is open but may be
+  // deleted, Korvane.ico is none of these.
   appkit::FileHandle inUse(
       CreateFileA(Target(folder, 0).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(inUse);
   ASSERT_TRUE(SetFileAttributesA(Target(folder, 2).c_str(), FILE_ATTRIBUTE_READONLY));
+  appkit::FileHandle open(CreateFileA(Target(folder, 3).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(open);
 
   ExportWatcher watcher;
   new ThreadExport(folder, watcher.Window());
   const installtest::Outcome& outcome = watcher.Wait();
   inUse.reset();
+  open.reset();
   SetFileAttributesA(Target(folder, 2).c_str(), FILE_ATTRIBUTE_NORMAL);
 
   EXPECT_EQ(outcome.Done, 1);
   EXPECT_TRUE(outcome.Failures.empty());
-  const bool keptOld[] = {true, false, true, false, false};
+  const bool keptOld[] = {true, false, true, true, false};
   for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
     SCOPED_TRACE(Target(folder, i));
     std::string expected = keptOld[i] ? old : testsupport::ReadFileBytes(PayloadInputs()[i]);
     EXPECT_TRUE(testsupport::ReadFileBytes(Target(folder, i)) == expected);
   }
+  EXPECT_EQ(CountFiles(folder), 5);
 }
 
 TEST(ExtractWorker, MissingFolderReportsTheFirstFileAndWritesNothing) {
@@ -103,8 +110,8 @@ TEST(ExportResourceToFile, InflatedSizeAnExactMultipleOf4096IsWrittenExactly) {
   EXPECT_TRUE(testsupport::ReadFileBytes(file) == input);
 }
 
-// An entry that cannot be written raises; the old file is gone (deleted first) and no new one appears.
-TEST(ExportResourceToFile, BadEntriesRaiseAndLeaveNoFile) {
+// An entry that cannot be written raises; the old file stays as it was and no temporary file is left.
+TEST(ExportResourceToFile, BadEntriesRaiseAndKeepTheOldFile) {
   struct Case {
     const char* ResName;
     int ZlibError;
@@ -132,8 +139,9 @@ TEST(ExportResourceToFile, BadEntriesRaiseAndLeaveNoFile) {
     }
     EXPECT_EQ(zlibError, c.ZlibError);
     EXPECT_EQ(systemError, c.SystemError);
-    EXPECT_FALSE(testsupport::FileExists(file));
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "old content");
   }
+  EXPECT_EQ(CountFiles(folder), static_cast<int>(std::size(cases)));
 }
 
 TEST(ExportResourceToFile, TargetThatIsAFolderRaisesAndStays) {
@@ -142,6 +150,7 @@ TEST(ExportResourceToFile, TargetThatIsAFolderRaisesAndStays) {
   ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
   EXPECT_THROW(ExportResourceToFile("web", "exefile", target), appkit::SystemError);
   EXPECT_TRUE(testsupport::DirExists(target));
+  EXPECT_EQ(CountFiles(folder), 0);
 }
 
 TEST(DescribeExportFailure, DamagedDataNamesZlibsError) {

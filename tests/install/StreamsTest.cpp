@@ -51,44 +51,6 @@ TEST(MemoryStream, GrowingKeepsEveryByteWhetherInPlaceOrMoved) {
   }
 }
 
-TEST(MemoryStream, SaveToFileReplacesALongerFileWhole) {
-  std::string file = testsupport::MakeTempDir("save") + "\\file.bin";
-  ASSERT_TRUE(testsupport::WriteFileBytes(file, std::string(10000, 'o')));
-  appkit::MemoryStream stream;
-  stream.Write("new", 3);
-  stream.SaveToFile(file);
-  EXPECT_EQ(testsupport::ReadFileBytes(file), "new");
-}
-
-TEST(MemoryStream, SaveToFileRaisesTheSystemsErrorCode) {
-  std::string folder = testsupport::MakeTempDir("refuse");
-  std::string locked = folder + "\\locked.bin";
-  ASSERT_TRUE(testsupport::WriteFileBytes(locked, "kept"));
-  appkit::FileHandle inUse(CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  ASSERT_TRUE(inUse);
-  struct Case {
-    std::string FileName;
-    DWORD Code;
-  } cases[] = {
-      {folder + "\\no folder\\file.bin", ERROR_PATH_NOT_FOUND},
-      {locked, ERROR_SHARING_VIOLATION},
-  };
-  appkit::MemoryStream stream;
-  stream.Write("data", 4);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.FileName);
-    try {
-      stream.SaveToFile(c.FileName);
-      ADD_FAILURE() << "no error";
-    } catch (const appkit::SystemError& error) {
-      EXPECT_EQ(error.Code(), c.Code);
-      EXPECT_NE(std::string(error.what()).find(c.FileName), std::string::npos) << error.what();
-    }
-  }
-  inUse.reset();
-  EXPECT_EQ(testsupport::ReadFileBytes(locked), "kept");
-}
-
 // The reader gives the packed bytes where the loader mapped them inside the module, copying nothing.
 TEST(ResourceStream, ReadsTheEntryInPlaceInTheModule) {
   HMODULE module = GetModuleHandleA(nullptr);

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
+#include "Ansi.h"
 #include "DirTree.h"
 #include "Owned.h"
 #include "TestSupport.h"
@@ -122,24 +124,84 @@ TEST_F(DirTreeTest, FileThatIsNotAFolderStays) {
   EXPECT_TRUE(FileExists(file));
 }
 
-bool IsFolderLink(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+
+// Names the ANSI code page cannot hold are taken as the file system spells them.
+TEST_F(DirTreeTest, EntriesNamedOutsideTheCodePageGoToo) {
+  const std::string dir = base_ + "\\named";
+  const std::wstring wide = appkit::AnsiToWide(dir);
+  ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((wide + L"\\\xD55C\xAE00").c_str(), nullptr));  // 한글
+  for (const std::wstring file : {L"\\\xD55C\xAE00\\x", L"\\\xAC00.txt", L"\\ok.txt"}) {
+    appkit::FileHandle made(CreateFileW((wide + file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(made);
+  }
+  EXPECT_TRUE(DeleteDirTree(dir));
+  EXPECT_FALSE(Exists(dir));
 }
 
-// Folder links. Each maker answers whether the link is there (Wine 8 reports success for a symbolic
-// link it does not make).
-bool MakeSymbolicLink(const std::string& link, const std::string& target) {
-  return CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) && IsFolderLink(link);
+// --- Links. Wine 8 makes none itself (CreateSymbolicLink reports success and makes nothing, setting a
+// junction's reparse data is not supported), so there a link is made by the host's "ln -s", which Wine
+// starts for a Windows path that names a Unix program. Wine shows a host link to a folder as a
+// directory reparse point, one to a file as a plain file.
+
+// The host's path for a Windows path, where Wine runs this program; empty elsewhere.
+std::string HostPath(const std::string& path) {
+  using Convert = char*(CDECL*)(LPCWSTR);
+  static const auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  char* host = convert ? convert(appkit::AnsiToWide(path).c_str()) : nullptr;
+  if (!host) return {};
+  std::string result(host);
+  HeapFree(GetProcessHeap(), 0, host);
+  return result;
+}
+
+// Starts a shell script on the host. Wine hands back no handle to wait on: the caller watches for
+// what the script does.
+bool StartOnHost(const std::string& script) {
+  std::string command = "sh -c \"" + script + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA("Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return true;
+}
+
+bool WaitFor(const std::string& path, DWORD timeoutMs = 20000) {
+  for (const DWORD start = GetTickCount(); !Exists(path); Sleep(50))
+    if (GetTickCount() - start > timeoutMs) return false;
+  return true;
+}
+
+bool IsLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A symbolic link: the system's own where it makes one, else the host's.
+bool MakeSymbolicLink(const std::string& link, const std::string& target, bool folder) {
+  if (CreateSymbolicLinkA(link.c_str(), target.c_str(), folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) && IsLink(link))
+    return true;
+  const std::string hostLink = HostPath(link), hostTarget = HostPath(target);
+  return !hostLink.empty() && StartOnHost("ln -s '" + hostTarget + "' '" + hostLink + "'") && WaitFor(link);
+}
+
+bool MakeFolderSymlink(const std::string& link, const std::string& target) {
+  return MakeSymbolicLink(link, target, true);
+}
+
+bool MakeFileSymlink(const std::string& link, const std::string& target) {
+  return MakeSymbolicLink(link, target + "\\precious.txt", false);
 }
 
 bool MakeJunction(const std::string& link, const std::string& target) {
   if (!CreateDirectoryA(link.c_str(), nullptr)) return false;
   // The mount-point layout of a reparse buffer: substitute name, then print name, each zero-ended.
-  std::wstring substitute = L"\\??\\" + std::wstring(target.begin(), target.end());
-  std::wstring print(target.begin(), target.end());
-  std::wstring names = substitute + L'\0' + print + L'\0';
+  const std::wstring print = appkit::AnsiToWide(target), substitute = L"\\??\\" + print;
+  const std::wstring names = substitute + L'\0' + print + L'\0';
   struct MountPointBuffer {
     DWORD ReparseTag;
     WORD ReparseDataLength;
@@ -149,72 +211,115 @@ bool MakeJunction(const std::string& link, const std::string& target) {
     WORD PrintNameOffset;
     WORD PrintNameLength;
     WCHAR PathBuffer[MAX_PATH * 2];
-  } buffer{};
-  buffer.ReparseTag = IO_REPARSE_TAG_MOUNT_POINT;
-  buffer.SubstituteNameOffset = 0;
-  buffer.SubstituteNameLength = static_cast<WORD>(substitute.size() * sizeof(WCHAR));
-  buffer.PrintNameOffset = static_cast<WORD>((substitute.size() + 1) * sizeof(WCHAR));
-  buffer.PrintNameLength = static_cast<WORD>(print.size() * sizeof(WCHAR));
+  } buffer{IO_REPARSE_TAG_MOUNT_POINT,
+           static_cast<WORD>(8 + names.size() * sizeof(WCHAR)),
+           0,
+           0,
+           static_cast<WORD>(substitute.size() * sizeof(WCHAR)),
+           static_cast<WORD>((substitute.size() + 1) * sizeof(WCHAR)),
+           static_cast<WORD>(print.size() * sizeof(WCHAR)),
+           {}};
   names.copy(buffer.PathBuffer, names.size());
-  buffer.ReparseDataLength = static_cast<WORD>(8 + names.size() * sizeof(WCHAR));
   const DWORD total = offsetof(MountPointBuffer, SubstituteNameOffset) + buffer.ReparseDataLength;
-
   appkit::FileHandle dir(CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   DWORD returned = 0;
-  bool made = dir && DeviceIoControl(dir.get(), FSCTL_SET_REPARSE_POINT, &buffer, total, nullptr, 0, &returned, nullptr);
+  const bool made =
+      dir && DeviceIoControl(dir.get(), FSCTL_SET_REPARSE_POINT, &buffer, total, nullptr, 0, &returned, nullptr);
   dir.reset();
-  if (made && IsFolderLink(link)) return true;
+  if (made && IsLink(link)) return true;
   RemoveDirectoryA(link.c_str());
   return false;
 }
 
-TEST_F(DirTreeTest, FolderLinkInsideTheTreeGoesButItsTargetSurvives) {
+// The folder a planted link points at, with content that must survive.
+void MakeTarget(const std::string& target) {
+  ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+  MakeTree(target, {"precious.txt", "inner\\", "inner\\more.txt"});
+}
+
+void ExpectTargetWhole(const std::string& target) {
+  EXPECT_EQ(testsupport::ReadFileBytes(target + "\\precious.txt"), "data");
+  EXPECT_EQ(testsupport::ReadFileBytes(target + "\\inner\\more.txt"), "data");
+}
+
+// A link planted as the folder to remove, or anywhere inside it: the link goes as a link where the
+// system can remove it, what it points at is never touched, and the result says whether the folder
+// is gone.
+TEST_F(DirTreeTest, LinksAreNeverEntered) {
   struct Case {
     const char* kind;
     bool (*make)(const std::string& link, const std::string& target);
+    const char* link;  // inside the tree; empty: the tree itself is the link
   };
-  const Case cases[] = {{"symbolic link", MakeSymbolicLink}, {"junction", MakeJunction}};
+  const Case cases[] = {
+      {"folder symlink as the tree", MakeFolderSymlink, ""},
+      {"junction as the tree", MakeJunction, ""},
+      {"folder symlink inside", MakeFolderSymlink, "\\sub\\link"},
+      {"junction inside", MakeJunction, "\\sub\\link"},
+      {"file symlink inside", MakeFileSymlink, "\\sub\\link.txt"},
+  };
   int made = 0;
-  for (const Case& c : cases) {
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.kind);
-    std::string target = base_ + "\\target_" + c.kind[0];
-    std::string dir = base_ + "\\tree_" + c.kind[0];
-    ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
-    MakeTree(target, {"precious.txt", "inner\\", "inner\\more.txt"});
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
-    MakeTree(dir, {"a.txt", "sub\\"});
-    if (!c.make(dir + "\\sub\\link", target)) {
+    const std::string target = base_ + "\\target" + std::to_string(i), tree = base_ + "\\tree" + std::to_string(i);
+    MakeTarget(target);
+    if (*c.link) {
+      ASSERT_TRUE(CreateDirectoryA(tree.c_str(), nullptr));
+      MakeTree(tree, {"a.txt", "sub\\", "sub\\b.txt", "z\\", "z\\c.txt"});
+    }
+    if (!c.make(tree + c.link, target)) {
       std::printf("cannot make a %s here\n", c.kind);
+      DeleteDirTree(tree);
       continue;
     }
     ++made;
-    ASSERT_TRUE(FileExists(dir + "\\sub\\link\\precious.txt"));
 
-    EXPECT_TRUE(DeleteDirTree(dir));
-    EXPECT_FALSE(Exists(dir));
-    EXPECT_TRUE(FileExists(target + "\\precious.txt"));
-    EXPECT_TRUE(FileExists(target + "\\inner\\more.txt"));
+    const bool gone = DeleteDirTree(tree);
+    ExpectTargetWhole(target);
+    EXPECT_EQ(gone, !Exists(tree));
+    if (*c.link) {
+      for (const char* removed : {"\\a.txt", "\\sub\\b.txt", "\\z"}) EXPECT_FALSE(Exists(tree + removed)) << removed;
+    }
+    if (!gone) std::printf("%s: the link was left in place\n", c.kind);
   }
-  if (made == 0) GTEST_SKIP() << "this system makes neither symbolic links nor junctions to folders";
+  if (made == 0) GTEST_SKIP() << "no link can be made here";
 }
 
-// Prepared by the test set-up on the host side, where a folder link can be made.
-TEST_F(DirTreeTest, HostFolderLinkIsNeverEntered) {
-  const std::string fixture = testsupport::BuildDir() + "\\tests\\winsvc-links";
-  if (!DirExists(fixture + "\\tree")) GTEST_SKIP() << "no prepared link tree at " << fixture;
-  const std::string tree = fixture + "\\tree", target = fixture + "\\target";
-  ASSERT_TRUE(IsFolderLink(tree + "\\sub\\link"));
-  ASSERT_TRUE(FileExists(tree + "\\sub\\link\\precious.txt"));
+// A folder inside the tree is swapped for a link to the target and back, over and over, while the tree
+// is removed again and again: whenever the swap falls, nothing of the target goes.
+TEST_F(DirTreeTest, FolderSwappedForALinkDuringTheWalkLeadsNowhere) {
+  const std::string target = base_ + "\\target", tree = base_ + "\\tree";
+  MakeTarget(target);
+  const std::string host = HostPath(base_);
+  if (host.empty()) GTEST_SKIP() << "the swapping is done by the host's shell under Wine";
+  // Swaps for two minutes at most, so that it never outlives the test.
+  const std::string script = "exec 2>/dev/null; cd '" + host + "' && touch started && end=$(($(date +%s) + 120)) && "
+                             "while [ ! -e stop ] && [ $(date +%s) -lt $end ]; do "
+                             "if mv -T tree/sub tree/.real 2>/dev/null; then "
+                             "ln -s -T ../target tree/sub; sleep 0.01; rm -f tree/sub; "
+                             "mv -T tree/.real tree/sub 2>/dev/null; fi; done; touch stopped";
+  ASSERT_TRUE(StartOnHost(script));
+  ASSERT_TRUE(WaitFor(base_ + "\\started"));
 
-  bool gone = DeleteDirTree(tree);
-  EXPECT_EQ(gone, !Exists(tree));
-  EXPECT_FALSE(Exists(tree + "\\a.txt"));
-  EXPECT_TRUE(FileExists(target + "\\precious.txt"));
-  EXPECT_TRUE(FileExists(target + "\\inner\\more.txt"));
-  // Windows removes a link with RemoveDirectoryA; Wine 8 refuses to for a host link, so there the link
-  // and the folders above it stay, and the result says so.
-  if (!gone) std::printf("the link was not removed: %s\n", Exists(tree + "\\sub\\link") ? "still there" : "?");
+  int left = 0;
+  const int rounds = 40;
+  for (int round = 0; round < rounds; ++round) {
+    CreateDirectoryA(tree.c_str(), nullptr);
+    // Filled aside and moved in, so that nothing is written through the link.
+    const std::string fresh = tree + "\\.new";
+    CreateDirectoryA(fresh.c_str(), nullptr);
+    for (int f = 0; f < 5; ++f) testsupport::WriteFileBytes(fresh + "\\f" + std::to_string(f), "x");
+    MoveFileExA(fresh.c_str(), (tree + "\\sub").c_str(), 0);
+    if (!DeleteDirTree(tree)) ++left;
+    ExpectTargetWhole(target);
+    if (HasFailure()) break;
+  }
+  testsupport::WriteFileBytes(base_ + "\\stop", "");
+  EXPECT_TRUE(WaitFor(base_ + "\\stopped"));
+  ExpectTargetWhole(target);
+  std::printf("%d of %d rounds left something behind (a link met during the walk)\n", left, rounds);
 }
 
 }  // namespace
