@@ -2,7 +2,9 @@
 #include <zlib.h>
 #include <memory>
 #include <new>
+#include "Files.h"
 #include "InstallLayout.h"
+#include "Texts.h"
 
 namespace {
 
@@ -42,11 +44,6 @@ class InflateReader {
   bool ended_ = false;
 };
 
-bool FileExists(const std::string& FileName) {
-  DWORD attributes = GetFileAttributesA(FileName.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // What the window is told about the error being handled; called only inside a catch block.
 ExportFailure CurrentFailure(const std::string& FileName) {
   ExportFailure failure{FileName, 0, Z_OK};
@@ -69,7 +66,7 @@ ExportFailure CurrentFailure(const std::string& FileName) {
 std::string DescribeExportFailure(const ExportFailure& failure) {
   std::string reason;
   if (failure.ZlibError != Z_OK) {
-    reason = std::string(layout::DamagedDataText) + " (zlib: " + zError(failure.ZlibError) + ")";
+    reason = std::string(texts::DamagedDataText) + " (zlib: " + zError(failure.ZlibError) + ")";
   } else {
     reason = appkit::SysErrorMessage(failure.SystemError);
   }
@@ -97,7 +94,7 @@ void ThreadExport::Execute() {
 void ExportResourceToFile(std::string ResName, std::string ResType, std::string FileName) {
   DeleteFileA(FileName.c_str());
   // Still there: in use, read-only or not ours to delete. Leave it as it is.
-  if (FileExists(FileName)) return;
+  if (appkit::FileExists(FileName)) return;
   appkit::ResourceStream entry(GetModuleHandleA(nullptr), ResName, ResType);
   appkit::MemoryStream buffer;
   UnpackResourceStream(entry, buffer);

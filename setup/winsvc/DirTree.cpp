@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "AnsiText.h"
+#include "Ansi.h"
+#include "Files.h"
 #include "Owned.h"
 
 namespace {
@@ -10,9 +11,7 @@ namespace {
 // Dir ends in its separator; asked without it, a file of that name counts as still there.
 bool DirGone(std::string dir) {
   if (dir.size() > 1 && dir[dir.size() - 2] != ':') dir.pop_back();
-  if (GetFileAttributesA(dir.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return appkit::IsGone(dir);
 }
 
 void RemoveTree(const std::string& dir) {
@@ -43,7 +42,7 @@ void RemoveTree(const std::string& dir) {
 
 bool DeleteDirTree(std::string Dir) {
   if (Dir.empty()) return false;
-  if (LastDelimiter("\\", Dir) != Dir.size() - 1) Dir += '\\';
+  if (appkit::LastDelimiter("\\", Dir) != Dir.size() - 1) Dir += '\\';
   RemoveTree(Dir);
   return DirGone(Dir);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using testsupport::DirExists;
+using testsupport::IsFolder;
 using testsupport::FileExists;
 
 // Entries ending in "\" are folders, the rest files; parents come before their children.
@@ -61,7 +61,7 @@ TEST_F(DirTreeTest, RemovesAWholeTreeGivenWithOrWithoutTrailingBackslash) {
     EXPECT_TRUE(DeleteDirTree(c.trailingBackslash ? dir + "\\" : dir));
     EXPECT_FALSE(Exists(dir));
   }
-  EXPECT_TRUE(DirExists(base_));
+  EXPECT_TRUE(IsFolder(base_));
 }
 
 TEST_F(DirTreeTest, ReadOnlyFileKeepsItselfAndEveryFolderAboveIt) {
@@ -73,7 +73,7 @@ TEST_F(DirTreeTest, ReadOnlyFileKeepsItselfAndEveryFolderAboveIt) {
 
   EXPECT_FALSE(DeleteDirTree(dir));
 
-  for (const char* kept : {"", "\\a", "\\a\\b"}) EXPECT_TRUE(DirExists(dir + kept)) << kept;
+  for (const char* kept : {"", "\\a", "\\a\\b"}) EXPECT_TRUE(IsFolder(dir + kept)) << kept;
   EXPECT_TRUE(FileExists(dir + "\\a\\b\\locked.txt"));
   EXPECT_EQ(GetFileAttributesA((dir + "\\a\\b\\locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
             static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
@@ -100,7 +100,7 @@ TEST_F(DirTreeTest, RemovesDeepNesting) {
 TEST_F(DirTreeTest, MissingFolderIsAlreadyGone) {
   EXPECT_TRUE(DeleteDirTree(base_ + "\\missing"));
   EXPECT_TRUE(DeleteDirTree(base_ + "\\missing\\deeper\\"));
-  EXPECT_TRUE(DirExists(base_));
+  EXPECT_TRUE(IsFolder(base_));
 }
 
 TEST_F(DirTreeTest, EmptyPathIsNotTheRootOfTheCurrentDrive) {
@@ -202,7 +202,7 @@ TEST_F(DirTreeTest, FolderLinkInsideTheTreeGoesButItsTargetSurvives) {
 // Prepared by the test set-up on the host side, where a folder link can be made.
 TEST_F(DirTreeTest, HostFolderLinkIsNeverEntered) {
   const std::string fixture = testsupport::BuildDir() + "\\tests\\winsvc-links";
-  if (!DirExists(fixture + "\\tree")) GTEST_SKIP() << "no prepared link tree at " << fixture;
+  if (!IsFolder(fixture + "\\tree")) GTEST_SKIP() << "no prepared link tree at " << fixture;
   const std::string tree = fixture + "\\tree", target = fixture + "\\target";
   ASSERT_TRUE(IsFolderLink(tree + "\\sub\\link"));
   ASSERT_TRUE(FileExists(tree + "\\sub\\link\\precious.txt"));
