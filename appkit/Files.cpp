@@ -1,32 +1,40 @@
 #include "Files.h"
 #include <windows.h>
+#include "Ansi.h"
+#include "Owned.h"
 
 namespace appkit {
-namespace {
 
-std::string::size_type LastBackslash(const std::string& text) {
-  std::string::size_type found = std::string::npos;
-  for (std::string::size_type i = 0; i < text.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size())
-      ++i;
-    else if (text[i] == '\\')
-      found = i;
-  }
-  return found;
+bool FileExists(const std::string& Path) {
+  const DWORD a = GetFileAttributesA(Path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::string& Path) {
+  const DWORD a = GetFileAttributesA(Path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-}  // namespace
+bool IsGone(const std::string& Path) {
+  if (GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& Path) {
+  const FileHandle file(CreateFileA(Path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  return info;
+}
 
 bool ForceDirectories(std::string Dir) {
-  if (!Dir.empty() && LastBackslash(Dir) == Dir.size() - 1) Dir.pop_back();
+  if (!Dir.empty() && LastDelimiter("\\", Dir) == Dir.size() - 1) Dir.pop_back();
   if (Dir.empty() || IsFolder(Dir)) return true;  // empty: the root of the current drive
-  if (const auto parent = LastBackslash(Dir); parent != std::string::npos && !ForceDirectories(Dir.substr(0, parent + 1)))
-    return false;
+  const auto parent = LastDelimiter("\\", Dir);
+  if (parent != std::string::npos && !ForceDirectories(Dir.substr(0, parent + 1))) return false;
   return CreateDirectoryA(Dir.c_str(), nullptr) || IsFolder(Dir);
 }
 

@@ -2,16 +2,12 @@
 #include <windows.h>
 #include <shlobj.h>
 #include "Application.h"
+#include "Files.h"
 #include "Form.h"
 #include "Owned.h"
 
 namespace appkit {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 int CALLBACK SelectInitial(HWND dialog, UINT msg, LPARAM, LPARAM data) {
   if (msg == BFFM_INITIALIZED && data) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);

@@ -6,15 +6,6 @@
 
 namespace appkit {
 
-std::string SysErrorMessage(DWORD code) {
-  char text[1024];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                sizeof text, nullptr);
-  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
-  if (length == 0) return "error " + std::to_string(code);
-  return std::string(text, length);
-}
-
 ResourceStream::ResourceStream(HMODULE module, const std::string& name, const std::string& type) {
   HRSRC info = FindResourceA(module, name.c_str(), type.c_str());
   HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;

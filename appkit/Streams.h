@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "Ansi.h"
 #include "Owned.h"
 
 namespace appkit {
@@ -20,10 +21,6 @@ class SystemError : public std::runtime_error {
  private:
   DWORD code_;
 };
-
-// The system's own text for an error code (ANSI, in the user's language), without the trailing line
-// break; "error N" when the system has no text for it.
-std::string SysErrorMessage(DWORD code);
 
 // The data of one resource of a loaded module, read where the loader mapped it: nothing is copied,
 // and nothing needs releasing (the data lives as long as the module).

@@ -2,8 +2,10 @@
 #include <zlib.h>
 #include <memory>
 #include <new>
+#include "Files.h"
 #include "InstallLayout.h"
 #include "StagedFile.h"
+#include "Texts.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ ExportFailure CurrentFailure(const std::string& FileName) {
 std::string DescribeExportFailure(const ExportFailure& failure) {
   std::string reason;
   if (failure.ZlibError != Z_OK) {
-    reason = std::string(layout::DamagedDataText) + " (zlib: " + zError(failure.ZlibError) + ")";
+    reason = std::string(texts::DamagedDataText) + " (zlib: " + zError(failure.ZlibError) + ")";
   } else {
     reason = appkit::SysErrorMessage(failure.SystemError);
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Ansi.h"
 #include "Owned.h"
 
 // The ANSI record of the Tool Help walk; dwSize tells the system which layout we pass.
@@ -12,39 +13,17 @@ static_assert(sizeof(TOKEN_PRIVILEGES) == 16, "TOKEN_PRIVILEGES with one entry m
 
 namespace {
 
-// In the ANSI code page a trail byte may equal '\\' or an ASCII letter; it belongs to its character
-// and is never a separator or a letter of its own. Calls onByte(index) for each single-byte character.
-template <typename F>
-void ForEachSingleByte(const std::string& text, F onByte) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) {
-      ++i;
-      continue;
-    }
-    onByte(i);
-  }
-}
-
-std::string AsciiUpper(std::string text) {
-  ForEachSingleByte(text, [&](size_t i) {
-    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
-  });
-  return text;
-}
-
+// The file-name part of Tool Help's executable text: after the last backslash or colon.
 std::string FileNamePart(const std::string& text) {
-  size_t start = 0;
-  ForEachSingleByte(text, [&](size_t i) {
-    if (text[i] == '\\' || text[i] == ':') start = i + 1;
-  });
-  return text.substr(start);
+  const std::string::size_type cut = appkit::LastDelimiter("\\:", text);
+  return cut == std::string::npos ? text : text.substr(cut + 1);
 }
 
 }  // namespace
 
 bool ExeNameMatches(std::string ExeText, std::string ExeFileName) {
-  const std::string wanted = AsciiUpper(ExeFileName);
-  return AsciiUpper(FileNamePart(ExeText)) == wanted || AsciiUpper(ExeText) == wanted;
+  const std::string wanted = appkit::AsciiUpper(ExeFileName);
+  return appkit::AsciiUpper(FileNamePart(ExeText)) == wanted || appkit::AsciiUpper(ExeText) == wanted;
 }
 
 bool KillProcessByName(std::string ExeFileName) {

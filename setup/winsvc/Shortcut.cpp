@@ -6,36 +6,25 @@
 #include <shlobj.h>
 
 #include "Ansi.h"
-#include "AnsiText.h"
 #include "OleScope.h"
 #include "Owned.h"
 
 namespace {
 
 std::string FileExtension(const std::string& path) {
-  std::string::size_type dot = LastDelimiter(".\\:", path);
+  std::string::size_type dot = appkit::LastDelimiter(".\\:", path);
   if (dot == std::string::npos || path[dot] != '.') return {};
   return path.substr(dot);
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // Everything up to and including the last "\" or ":"; empty when there is neither.
 std::string FolderPart(const std::string& path) {
-  std::string::size_type cut = LastDelimiter("\\:", path);
+  std::string::size_type cut = appkit::LastDelimiter("\\:", path);
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 [[noreturn]] void ThrowComError(HRESULT code) {
-  char text[512] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-  std::string message(text, length);
-  while (!message.empty() && static_cast<unsigned char>(message.back()) <= ' ') message.pop_back();
+  std::string message = appkit::SystemMessageText(static_cast<DWORD>(code));
   if (message.empty()) {
     char hex[16];
     wsprintfA(hex, "0x%08lX", static_cast<unsigned long>(code));
@@ -48,7 +37,7 @@ std::string FolderPart(const std::string& path) {
 
 void CreateShortcut(std::string Target, std::string Arguments, std::string LinkFile, std::string Description,
                     std::string IconFile) {
-  if (AsciiUpper(FileExtension(LinkFile)) != ".LNK")
+  if (appkit::AsciiUpper(FileExtension(LinkFile)) != ".LNK")
     throw ShortcutError("\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD\xB5\xC4\xC0\xA9\xD5\xB9\xC3\xFB\xB1\xD8\xD0\xEB\xCA\xC7"
                         "\".LNK\"!");  // 快捷方式的扩展名必须是".LNK"!
 

@@ -282,11 +282,7 @@ TEST(Mouse, ClicksOutsideTheBodyReachTheWindowBeneath) {
   const HWND w = setup.Window();
   g_beneathClicks = 0;
   Click(w, 60, 60);  // screen 303,198: inside the wizard's window, outside the body
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 1500;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    Sleep(20);
-  }
+  testsupport::Pump(1500);
   EXPECT_GT(g_beneathClicks, 0);
   EXPECT_NE(GetForegroundWindow(), w);
   DestroyWindow(beneath);

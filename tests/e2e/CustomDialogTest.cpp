@@ -17,5 +17,5 @@ TEST_F(EndToEnd, CustomInstallIntoChosenFolder) {
   EXPECT_EQ(setup.AnswerMessageBox(120000).Text, e2e::kInstallDone);
   EXPECT_TRUE(setup.WaitForExit(30000));
   e2e::ExpectInstallation("C:\\Chosen\\Nimbara\\", places_);
-  EXPECT_FALSE(DirExists(places_.ProgramFiles + "\\Nimbara"));
+  EXPECT_FALSE(IsFolder(places_.ProgramFiles + "\\Nimbara"));
 }

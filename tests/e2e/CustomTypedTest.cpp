@@ -9,6 +9,6 @@ TEST_F(EndToEnd, CustomInstallIntoTypedFolder) {
   const MessageBoxSeen box = CustomInstall("C:\\Apps\\Deep\\");
   EXPECT_EQ(box.Text, e2e::kInstallDone);
   e2e::ExpectInstallation("C:\\Apps\\Deep\\\\Nimbara\\", places_);
-  EXPECT_FALSE(DirExists(places_.ProgramFiles + "\\Nimbara"));
+  EXPECT_FALSE(IsFolder(places_.ProgramFiles + "\\Nimbara"));
   EXPECT_EQ(e2e::RunningApplications().size(), 1u);
 }

@@ -36,7 +36,7 @@ TEST_F(EndToEnd, UnwritableFolderGivesTheFailureBoxOnly) {
   EXPECT_EQ(s.Form.at("Timer1.Enabled"), "0");
   EXPECT_EQ(InspectForm(setup.Window()).Form.at("ProgressCount"), s.Form.at("ProgressCount"));
   EXPECT_FALSE(FileExists(places_.Desktop + "\\Nimbara.lnk"));
-  EXPECT_FALSE(DirExists(places_.StartMenu + "\\Nimbara"));
+  EXPECT_FALSE(IsFolder(places_.StartMenu + "\\Nimbara"));
   EXPECT_FALSE(ReadMachineValue(layout::UninstallKey, "DisplayName").has_value());
   EXPECT_FALSE(FileExists(places_.Uninstaller));
 

@@ -94,7 +94,7 @@ TEST(ExtractWorker, MissingFolderReportsTheFirstFileAndWritesNothing) {
   EXPECT_EQ(failure.FileName, folder + layout::AppExe);
   EXPECT_EQ(failure.SystemError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(failure.ZlibError, Z_OK);
-  EXPECT_FALSE(testsupport::DirExists(folder));
+  EXPECT_FALSE(testsupport::IsFolder(folder));
 
   // For the window: the file, then the system's own words for the error.
   std::string text = DescribeExportFailure(failure);
@@ -149,7 +149,7 @@ TEST(ExportResourceToFile, TargetThatIsAFolderRaisesAndStays) {
   std::string target = folder + layout::WebLinkFile;
   ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
   EXPECT_THROW(ExportResourceToFile("web", "exefile", target), appkit::SystemError);
-  EXPECT_TRUE(testsupport::DirExists(target));
+  EXPECT_TRUE(testsupport::IsFolder(target));
   EXPECT_EQ(CountFiles(folder), 0);
 }
 

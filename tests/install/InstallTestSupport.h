@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "InstallLayout.h"
+#include "TestSupport.h"
 #include "ThreadExportFile.h"
 
 namespace installtest {
@@ -63,8 +64,8 @@ class ExportWatcher {
   // Runs the message loop until the worker has reported, then half a second longer, so that a second
   // report (which must never come) would be seen as well.
   const Outcome& Wait(DWORD timeoutMs = 60000) {
-    Pump(timeoutMs, true);
-    Pump(500, false);
+    testsupport::PumpUntil([this] { return outcome_.Done > 0 || !outcome_.Failures.empty(); }, timeoutMs);
+    testsupport::Pump(500);
     return outcome_;
   }
 
@@ -83,18 +84,6 @@ class ExportWatcher {
       return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-  }
-
-  void Pump(DWORD ms, bool untilReport) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if (untilReport && (outcome_.Done > 0 || !outcome_.Failures.empty())) return;
-      ULONGLONG now = GetTickCount64();
-      if (now >= end) return;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-    }
   }
 
   HWND window_ = nullptr;

@@ -17,8 +17,11 @@
 #include "Renderer.h"
 #include "UnitMain.h"
 #include "SetupDriver.h"
+#include "TestSupport.h"
 
 namespace {
+
+using testsupport::Pump;
 
 struct Rgb {
   int r, g, b, a;
@@ -38,20 +41,6 @@ int Distance(DWORD p, scene::Color c) {
 int Brightest(DWORD p) {
   const Rgb c = Channels(p);
   return std::max({c.r, c.g, c.b});
-}
-
-// Handles the thread's messages for a while. Animation frames keep coming while the progress page
-// is shown, so the time is checked between messages.
-void Pump(DWORD ms) {
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
 }
 
 // Real mouse input at a screen point.

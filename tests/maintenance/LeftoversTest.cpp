@@ -31,7 +31,7 @@ TEST_F(MaintenanceTest, RemoveIconReportsALinkThatCannotBeDeleted) {
     const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
     EXPECT_EQ(seen.Title, kTitle);
     EXPECT_EQ(seen.Text, row.held ? kIconNotRemoved + "\n" + kShortcutItem + places.DesktopLink + "\n" +
-                                        SystemReason(ERROR_SHARING_VIOLATION)
+                                        appkit::SysErrorMessage(ERROR_SHARING_VIOLATION)
                                   : kIconRemoved);
     EXPECT_TRUE(setup.WaitForExit(30000));
     EXPECT_EQ(Exists(places.DesktopLink), row.held);

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <string>
 #include <vector>
+#include "Ansi.h"
 #include "InstallDriver.h"
 #include "Owned.h"
 #include "TestSupport.h"
@@ -50,15 +51,6 @@ struct Places {
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 inline bool Ended(const appkit::KernelHandle& process) { return WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0; }
-
-// The text the system gives for an error code, as the program shows it (trailing line break dropped).
-inline std::string SystemReason(DWORD code) {
-  char text[1024] = {};
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                           sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) --n;
-  return std::string(text, n);
-}
 
 // The processes of the application once one has come up after an install (or an empty list).
 inline std::vector<appkit::KernelHandle> WaitForApplications(size_t count, DWORD timeoutMs = 30000) {

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <optional>
 #include "MaintenanceScenario.h"
+#include "Files.h"
 #include "FormInspect.h"
 
 namespace maintest {
@@ -10,15 +11,6 @@ namespace {
 using testsupport::ClickObject;
 using testsupport::SetupProcess;
 
-// Which file, and when it was last written: a file replaced or written to shows a change.
-std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string& path) {
-  const appkit::FileHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, 0, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-  return info;
-}
 
 bool Unchanged(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow &&
@@ -35,7 +27,7 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
   const std::string dir = places.DefaultFolder + "\\";
   std::vector<std::string> installed;
   for (const char* file : kPayloadFiles) installed.push_back(testsupport::ReadFileBytes(dir + file));
-  const auto appBefore = Identity(dir + kPayloadFiles[0]);
+  const auto appBefore = appkit::FileIdentity(dir + kPayloadFiles[0]);
   ASSERT_TRUE(appBefore);
   std::vector<testsupport::RegValue> values;
   for (const char* value : kValues) {
@@ -65,7 +57,7 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
   EXPECT_EQ(seen.Text, kRepaired);
 
   EXPECT_FALSE(Ended(running[0])) << "repair stops nothing";
-  const auto appAfter = Identity(dir + kPayloadFiles[0]);
+  const auto appAfter = appkit::FileIdentity(dir + kPayloadFiles[0]);
   ASSERT_TRUE(appAfter);
   EXPECT_TRUE(Unchanged(*appBefore, *appAfter)) << "the running application's file was replaced";
   for (size_t i = 1; i < std::size(kPayloadFiles); ++i)

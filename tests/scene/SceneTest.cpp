@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include "Scene.h"
+#include "SetupDriver.h"
+#include "TestSupport.h"
 
 using namespace scene;
 
@@ -98,16 +100,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void Pump(DWORD ms = 250) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(10);
-  }
-}
+void Pump(DWORD ms = 250) { testsupport::Pump(ms); }
 
 // A 400 x 300 layered window at 100, 100 whose scene paints only a body at 50, 50, 300 x 200.
 class SceneWindow : public ::testing::Test {
@@ -163,13 +156,9 @@ class SceneWindow : public ::testing::Test {
     DestroyWindow(window_);
   }
 
+  // Real mouse input at window client coordinates.
   void MouseAt(int x, int y, DWORD flags) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(100 + x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(100 + y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-    SendInput(1, &in, sizeof in);
+    testsupport::MouseAt({100 + x, 100 + y}, flags);
     Pump(120);
   }
   // A click at window client coordinates, as real input.

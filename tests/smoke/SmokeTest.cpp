@@ -4,4 +4,4 @@
 
 TEST(TestBed, AnsiCodePageIsGbk) { EXPECT_EQ(GetACP(), 936u); }
 
-TEST(TestBed, BuildFolderIsVisible) { EXPECT_TRUE(testsupport::DirExists(testsupport::BuildDir())); }
+TEST(TestBed, BuildFolderIsVisible) { EXPECT_TRUE(testsupport::IsFolder(testsupport::BuildDir())); }

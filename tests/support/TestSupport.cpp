@@ -30,16 +30,6 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return good;
 }
 
-bool FileExists(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirExists(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string MakeTempDir(const std::string& hint) {
   static std::atomic<int> counter{0};
   char tmp[MAX_PATH];
@@ -51,5 +41,23 @@ std::string MakeTempDir(const std::string& hint) {
     if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
   }
 }
+
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    MSG msg;
+    const bool handled = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    if (handled) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done && done()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    if (!handled) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+  }
+}
+
+void Pump(DWORD ms) { PumpUntil(nullptr, ms); }
 
 }  // namespace testsupport

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the test programs: where the build lives, and small Win32 conveniences.
 #include <windows.h>
+#include <functional>
 #include <string>
+#include "Files.h"
 
 namespace testsupport {
 // The build folder and the source tree, as Windows paths (through Wine's Z: drive).
@@ -10,8 +12,14 @@ std::string SourceDir();
 // The whole content of a file, or an empty string with ok=false when it cannot be read.
 std::string ReadFileBytes(const std::string& path, bool* ok = nullptr);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
-bool DirExists(const std::string& path);
+using appkit::FileExists;
+using appkit::IsFolder;
 // A new empty folder under the prefix's temp folder, without a trailing backslash.
 std::string MakeTempDir(const std::string& hint);
+
+// Handles this thread's messages until done() says so (checked after each one) or ms have passed;
+// true when done. Animation frames may keep coming, so the time is checked between messages.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms);
+// Handles this thread's messages for ms.
+void Pump(DWORD ms);
 }

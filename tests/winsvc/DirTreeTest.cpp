@@ -17,7 +17,7 @@
 
 namespace {
 
-using testsupport::DirExists;
+using testsupport::IsFolder;
 using testsupport::FileExists;
 
 // Entries ending in "\" are folders, the rest files; parents come before their children.
@@ -63,7 +63,7 @@ TEST_F(DirTreeTest, RemovesAWholeTreeGivenWithOrWithoutTrailingBackslash) {
     EXPECT_TRUE(DeleteDirTree(c.trailingBackslash ? dir + "\\" : dir));
     EXPECT_FALSE(Exists(dir));
   }
-  EXPECT_TRUE(DirExists(base_));
+  EXPECT_TRUE(IsFolder(base_));
 }
 
 TEST_F(DirTreeTest, ReadOnlyFileKeepsItselfAndEveryFolderAboveIt) {
@@ -75,7 +75,7 @@ TEST_F(DirTreeTest, ReadOnlyFileKeepsItselfAndEveryFolderAboveIt) {
 
   EXPECT_FALSE(DeleteDirTree(dir));
 
-  for (const char* kept : {"", "\\a", "\\a\\b"}) EXPECT_TRUE(DirExists(dir + kept)) << kept;
+  for (const char* kept : {"", "\\a", "\\a\\b"}) EXPECT_TRUE(IsFolder(dir + kept)) << kept;
   EXPECT_TRUE(FileExists(dir + "\\a\\b\\locked.txt"));
   EXPECT_EQ(GetFileAttributesA((dir + "\\a\\b\\locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY,
             static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
@@ -102,7 +102,7 @@ TEST_F(DirTreeTest, RemovesDeepNesting) {
 TEST_F(DirTreeTest, MissingFolderIsAlreadyGone) {
   EXPECT_TRUE(DeleteDirTree(base_ + "\\missing"));
   EXPECT_TRUE(DeleteDirTree(base_ + "\\missing\\deeper\\"));
-  EXPECT_TRUE(DirExists(base_));
+  EXPECT_TRUE(IsFolder(base_));
 }
 
 TEST_F(DirTreeTest, EmptyPathIsNotTheRootOfTheCurrentDrive) {

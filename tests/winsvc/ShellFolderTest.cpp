@@ -21,7 +21,7 @@ TEST(GetShellFolder, NamesExistingFoldersWithoutTrailingBackslash) {
     std::string path = GetShellFolder(id);
     ASSERT_FALSE(path.empty());
     EXPECT_FALSE(EndsWithBackslash(path)) << path;
-    EXPECT_TRUE(testsupport::DirExists(path)) << path;
+    EXPECT_TRUE(testsupport::IsFolder(path)) << path;
   }
 }
 

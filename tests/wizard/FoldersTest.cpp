@@ -6,7 +6,7 @@
 #include "Files.h"
 #include "TestSupport.h"
 
-using testsupport::DirExists;
+using testsupport::IsFolder;
 
 TEST(ForceDirectories, CreatesMissingParentsAndStopsAtAFile) {
   const std::string base = testsupport::MakeTempDir("folders");
@@ -31,8 +31,8 @@ TEST(ForceDirectories, CreatesMissingParentsAndStopsAtAFile) {
     SCOPED_TRACE(row.dir);
     EXPECT_EQ(appkit::ForceDirectories(row.dir), row.result);
     if (!row.made.empty()) {
-      EXPECT_TRUE(DirExists(row.made));
+      EXPECT_TRUE(IsFolder(row.made));
     }
   }
-  EXPECT_FALSE(DirExists(base + "\\file\\Nimbara"));
+  EXPECT_FALSE(IsFolder(base + "\\file\\Nimbara"));
 }

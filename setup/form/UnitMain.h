@@ -1,10 +1,10 @@
 #pragma once
 // The wizard's main form: its named objects, the setup state and the form's event handlers.
 #include <windows.h>
-#include <map>
 #include <memory>
 #include <string>
 #include "Form.h"
+#include "Install.h"
 #include "Inspection.h"
 #include "Scene.h"
 #include "Timer.h"
@@ -16,7 +16,7 @@ class TFormMain : public appkit::Form {
   TFormMain();
   ~TFormMain() override;
 
-  // The design's objects, in the design's order.
+  // The design's objects, in the design's order (FormDesign.cpp points each at its object).
   scene::TvxScene* vxScene1 = nullptr;
   scene::TvxBackground* Root1 = nullptr;
   scene::TvxResources* vxResources1 = nullptr;
@@ -64,7 +64,7 @@ class TFormMain : public appkit::Form {
   scene::TvxBitmapStateButton* BitmapStateButton6 = nullptr;
   scene::TvxBitmapStateButton* BitmapStateButton7 = nullptr;
 
-  // Setup state, touched on the GUI thread only. The repair flag is btnKSAZ's Tag.
+  // Setup state, touched on the GUI thread only. The repair flag is btnKSAZ's Tag (0 or 1).
   std::string InstallDir;  // the Program Files folder; the installation folder once an install starts
   std::string BaseDir;     // the Program Files folder, fixed by FormCreate
   int ProgressCount = 0;
@@ -85,32 +85,28 @@ class TFormMain : public appkit::Form {
   void Timer1Timer();
   void btnOverClick();
 
-  // Install start and finishing (install/InstallSteps.cpp). A repair sets btnKSAZ's Tag to 1 and
-  // calls btnKSAZClick.
+  // Install start and finishing, and the maintenance page's "下一步" (Actions.cpp). A repair sets
+  // btnKSAZ's Tag to 1 and calls btnKSAZClick.
   void btnKSAZClick();
   void Button6Click();
   void StartInstall();
   void WMExportDone(appkit::Message& Message);
   void WMExportFailed(appkit::Message& Message);
-
-  // The maintenance page's "下一步" (maintenance/MaintenanceActions.cpp).
   void Button3Click();
 
  protected:
   void WndProc(appkit::Message& message) override;
 
  private:
-  // Handlers the design refers to by name ("Button2Click", ...).
-  using Handler = void (TFormMain::*)();
-  static const std::map<std::string, Handler>& Handlers();
   void LoadDesign();
-  void BindObjects();
   // Answers an inspection query (Inspection.h).
   void AnswerInspection(HWND asking);
 
   std::unique_ptr<scene::TvxScene> scene_;
   std::unique_ptr<scene::TvxResources> styleBook_;
   std::unique_ptr<appkit::Timer> timer_;
+  // What the running install or repair was started with; its finishing steps use the same.
+  InstallPlan plan_;
 };
 
 extern TFormMain* FormMain;

@@ -1,13 +1,13 @@
 #pragma once
-// The message boxes the install and maintenance handlers show: no owner window, the title "提示",
+// The message boxes the form's install and maintenance handlers show: no owner window, the title "提示",
 // an OK button; the caller waits until the user has dismissed the box.
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "InstallLayout.h"
+#include "Texts.h"
 
 inline void ShowNotice(const std::string& text, UINT icon = MB_ICONWARNING) {
-  MessageBoxA(nullptr, text.c_str(), layout::MessageTitle, MB_OK | icon);
+  MessageBoxA(nullptr, text.c_str(), texts::MessageTitle, MB_OK | icon);
 }
 
 // A heading followed by one line for each item, for reporting what an action could not do.

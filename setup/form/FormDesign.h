@@ -1,12 +1,20 @@
 #pragma once
 // The design of the wizard window: the window itself, the style book, the timer and every object
-// of the scene with its parent, place, size, text, settings and event handlers (named as in TFormMain).
-// Loaded once, when the main form is created.
+// of the scene with the form's member that names it, its parent, place, size, text, settings and event
+// handlers. Loaded once, when the main form is created.
 #include <vector>
 #include "Scene.h"
 
+class TFormMain;
+// An event handler of the form.
+using FormHandler = void (TFormMain::*)();
+// Points one of the form's members at its new design object; raises when the object is not of the
+// member's kind.
+using FormMember = void (*)(TFormMain&, scene::TvxObject&);
+
 struct ObjectDesign {
   const char* Name;
+  FormMember Member;
   scene::Kind Kind;
   const char* Parent;  // "vxScene1" for the scene's root
   scene::RectF Bounds;  // as resolved: docked objects show the values docking gives them
@@ -30,8 +38,8 @@ struct ObjectDesign {
   scene::WrapMode Wrap = scene::WrapMode::Fit;
   scene::Color Fill = 0;
   const char* Resource = "";
-  const char* OnClick = "";
-  const char* OnChange = "";
+  FormHandler OnClick = nullptr;
+  FormHandler OnChange = nullptr;  // check boxes and radio buttons only
 };
 
 struct StyleDesign {
@@ -49,7 +57,7 @@ struct FormDesign {
   const char* TimerName;
   bool TimerEnabled;
   unsigned TimerInterval;
-  const char* OnTimer;
+  FormHandler OnTimer;
   std::vector<ObjectDesign> Objects;
 };
 

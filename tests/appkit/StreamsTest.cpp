@@ -1,6 +1,8 @@
-// The streams under the worker: the resource reader, the memory buffer and saving it to a file.
+// The runtime's streams: the resource reader, the memory buffer and saving it to a file.
+#include <gtest/gtest.h>
+#include <windows.h>
 #include <cstring>
-#include "InstallTestSupport.h"
+#include <string>
 #include "Owned.h"
 #include "Streams.h"
 #include "TestSupport.h"
@@ -51,11 +53,12 @@ TEST(MemoryStream, GrowingKeepsEveryByteWhetherInPlaceOrMoved) {
   }
 }
 
-// The reader gives the packed bytes where the loader mapped them inside the module, copying nothing.
+// The reader gives the entry's bytes where the loader mapped them inside the module, copying nothing.
 TEST(ResourceStream, ReadsTheEntryInPlaceInTheModule) {
   HMODULE module = GetModuleHandleA(nullptr);
-  appkit::ResourceStream entry(module, "web", "exefile");
-  std::string packed = testsupport::ReadFileBytes(PAYLOAD_DIR "\\WEB.z");
+  appkit::ResourceStream entry(module, "sample", "exefile");
+  std::string packed = testsupport::ReadFileBytes(SAMPLE_ENTRY_FILE);
+  ASSERT_FALSE(packed.empty());
   ASSERT_EQ(entry.Size(), packed.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.Memory()), entry.Size()), packed);
 
@@ -73,7 +76,7 @@ TEST(ResourceStream, MissingEntryOrTypeRaises) {
     DWORD Code;
   } cases[] = {
       {"NoSuchEntry", "exefile", ERROR_RESOURCE_NAME_NOT_FOUND},
-      {"web", "NOSUCHTYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"sample", "NOSUCHTYPE", ERROR_RESOURCE_TYPE_NOT_FOUND},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,0 +1,13 @@
+#pragma once
+// The maintenance actions: removing the desktop icon, and uninstalling.
+#include <string>
+#include <vector>
+
+// Deletes the current user's desktop link. Empty when it is gone afterwards (removed now, or never
+// there); otherwise the link's line (its kind and its name) and the system's reason.
+std::vector<std::string> RemoveDesktopIcon();
+
+// Stops the application and removes what an install put into the default folder under BaseDir (the
+// Program Files folder), the current user's shell folders and the uninstall entry. Returns one line
+// for each item still there afterwards (its kind and its name).
+std::vector<std::string> Uninstall(const std::string& BaseDir);
