@@ -47,7 +47,9 @@ ensure_i386_exec() {
   if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then return; fi
   if ! dpkg --compare-versions "$(dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null || echo 0)" ge 1:8; then
     if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
-      add_backports_source /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
+      local source
+      source=$(backports_source /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+      as_root tee /etc/apt/sources.list.d/bookworm-backports.sources <<<"$source" >/dev/null
     fi
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -t bookworm-backports qemu-user-static
@@ -109,17 +111,14 @@ debian_source() {
   return 0
 }
 
-# The backports suite from wherever this machine already takes its Debian packages.
-add_backports_source() {
-  local source uris key
+# The apt source (deb822) of the backports suite from wherever this machine already takes its Debian
+# packages: the URIs and key of the first bookworm source among the given files. Fails when there is none.
+backports_source() {
+  local source
   source=$(debian_source "$@")
-  [ -n "$source" ] || { echo "no Debian bookworm source in apt's configuration to add bookworm-backports beside" >&2; exit 1; }
-  uris=$(head -n 1 <<<"$source")
-  key=$(tail -n +2 <<<"$source")
-  {
-    printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\n' "$uris"
-    [ -z "$key" ] || printf 'Signed-By: %s\n' "$key"
-  } | as_root tee /etc/apt/sources.list.d/bookworm-backports.sources >/dev/null
+  [ -n "$source" ] || { echo "no Debian bookworm source in apt's configuration to add bookworm-backports beside" >&2; return 1; }
+  printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\n' "$(head -n 1 <<<"$source")"
+  [ "$(wc -l <<<"$source")" -lt 2 ] || printf 'Signed-By: %s\n' "$(tail -n +2 <<<"$source")"
 }
 
 # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives code page 936.
