@@ -21,7 +21,7 @@ INPUT = re.compile(r"^ (\S+)?\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$")
 OUTPUT = re.compile(r"^(\.[A-Za-z_.$]+)\s+0x[0-9a-f]+\s+0x[0-9a-f]+")
 ARCHIVE = re.compile(r"^(.*?)([^/]+)\.a\((.*)\)$")
 IMPORT_LIBS = re.compile(r"^lib(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|shlwapi|imm32|"
-                         r"winspool|msvcrt|gdiplus_delay|gdiplus|psapi|comctl32|version|ws2_32)$")
+                         r"ntdll|winspool|msvcrt|gdiplus_delay|gdiplus|psapi|comctl32|version|ws2_32)$")
 
 
 def group_of(source):
