@@ -6,15 +6,18 @@ TEMPLATE="$BUILD/wineprefix-template"
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# Debian packages the build and the Wine test bed need (i386 for the 32-bit Wine loader).
-APT_PACKAGES=(cmake ninja-build make g++ g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools
-  wine wine32:i386 wine64 xvfb xauth xdotool imagemagick librsvg2-bin fonts-wqy-zenhei
-  googletest locales binfmt-support x11-utils fonts-wine zlib1g-dev)
+# Debian packages: the build's (configuring the tree takes the test framework's sources too), the
+# signing of a release, and the Wine test bed's (i386 for the 32-bit Wine loader; openssl and
+# pefile for the release checks).
+BUILD_PACKAGES=(cmake ninja-build make g++ g++-mingw-w64-i686 libz-mingw-w64-dev mingw-w64-tools
+  imagemagick librsvg2-bin googletest zlib1g-dev)
+RELEASE_PACKAGES=(osslsigncode)
+TEST_PACKAGES=(wine wine32:i386 wine64 xvfb xauth xdotool fonts-wqy-zenhei locales binfmt-support
+  x11-utils fonts-wine openssl python3 python3-pefile)
 
-ensure_packages() {
-  local missing=()
-  dpkg --print-foreign-architectures | grep -qx i386 || { as_root dpkg --add-architecture i386; as_root apt-get update -q; }
-  for p in "${APT_PACKAGES[@]}"; do
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -22,8 +25,19 @@ ensure_packages() {
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
+}
+
+# Everything to build, release and test.
+ensure_packages() {
+  dpkg --print-foreign-architectures | grep -qx i386 || { as_root dpkg --add-architecture i386; as_root apt-get update -q; }
+  install_missing "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
   ensure_i386_exec
   ensure_locale
+}
+
+# Only what a release build needs: no Wine.
+ensure_release_packages() {
+  install_missing "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 }
 
 # Some kernels (virtual machines without the 32-bit compatibility segment) cannot run i386 code.
@@ -33,7 +47,9 @@ ensure_i386_exec() {
   if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then return; fi
   if ! dpkg --compare-versions "$(dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null || echo 0)" ge 1:8; then
     if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
-      echo 'deb http://deb.debian.org/debian bookworm-backports main' | as_root tee /etc/apt/sources.list.d/bookworm-backports.list >/dev/null
+      local source
+      source=$(backports_source /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+      as_root tee /etc/apt/sources.list.d/bookworm-backports.sources <<<"$source" >/dev/null
     fi
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -t bookworm-backports qemu-user-static
@@ -46,6 +62,65 @@ ensure_i386_exec() {
   /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "cannot run i386 programs on this machine" >&2; exit 1; }
 }
 
+# The URIs and the signing key of the first enabled bookworm source among the given apt source files
+# (one-line .list format or deb822 .sources): the URIs on the first output line, the Signed-By value
+# (a key file, or a key block over several lines) after it. Prints nothing when there is none.
+debian_source() {
+  local file
+  for file in "$@"; do
+    [ -f "$file" ] || continue
+    case "$file" in
+      *.sources)
+        awk 'BEGIN { RS = ""; FS = "\n" }
+          {
+            types = ""; uris = ""; suites = ""; key = ""; enabled = "yes"; field = ""
+            for (i = 1; i <= NF; i++) {
+              line = $i
+              if (line ~ /^#/) continue
+              if (line ~ /^[ \t]/) { if (field == "signed-by") key = key "\n" line; continue }
+              colon = index(line, ":")
+              field = tolower(substr(line, 1, colon - 1))
+              value = substr(line, colon + 1); sub(/^[ \t]+/, "", value); sub(/[ \t]+$/, "", value)
+              if (field == "types") types = value
+              else if (field == "uris") uris = value
+              else if (field == "suites") suites = value
+              else if (field == "signed-by") key = value
+              else if (field == "enabled") enabled = tolower(value)
+            }
+            if (enabled != "no" && (" " types " ") ~ / deb / && (" " suites " ") ~ / bookworm /) {
+              print uris; if (key != "") print key; found = 1; exit
+            }
+          }
+          END { exit found ? 0 : 1 }' "$file" && return
+        ;;
+      *)
+        awk '$1 == "deb" {
+            key = ""; i = 2
+            if ($2 ~ /^\[/) {
+              for (; i <= NF; i++) {
+                if ($i ~ /^\[?signed-by=/) { key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key) }
+                if ($i ~ /\]$/) { i++; break }
+              }
+            }
+            if ($(i + 1) == "bookworm") { print $i; if (key != "") print key; found = 1; exit }
+          }
+          END { exit found ? 0 : 1 }' "$file" && return
+        ;;
+    esac
+  done
+  return 0
+}
+
+# The apt source (deb822) of the backports suite from wherever this machine already takes its Debian
+# packages: the URIs and key of the first bookworm source among the given files. Fails when there is none.
+backports_source() {
+  local source
+  source=$(debian_source "$@")
+  [ -n "$source" ] || { echo "no Debian bookworm source in apt's configuration to add bookworm-backports beside" >&2; return 1; }
+  printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\n' "$(head -n 1 <<<"$source")"
+  [ "$(wc -l <<<"$source")" -lt 2 ] || printf 'Signed-By: %s\n' "$(tail -n +2 <<<"$source")"
+}
+
 # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives code page 936.
 ensure_locale() {
   locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$' && return
@@ -54,9 +129,10 @@ ensure_locale() {
   as_root locale-gen >/dev/null
 }
 
+# Builds the given targets (all when none) in build/.
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/i686-mingw.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD"
+  cmake --build "$BUILD" ${1:+--target "$@"}
 }
 
 # One prepared prefix; every test and every run works on its own copy of it (tests/wine-run).

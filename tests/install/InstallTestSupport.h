@@ -15,11 +15,7 @@ namespace installtest {
 // The build input of each payload entry, in the order of layout::PayloadEntries.
 inline const std::vector<std::string>& PayloadInputs() {
   static const std::vector<std::string> inputs = {
-      KORVANE_EXE_INPUT,
-      PAYLOAD_DIR "\\Korvane.ico",
-      PAYLOAD_DIR "\\uninstall.ico",
-      PAYLOAD_DIR "\\ie.ico",
-      PAYLOAD_DIR "\\web.url",
+      KORVANE_EXE_INPUT, KORVANE_ICO_INPUT, UNINSTALL_ICO_INPUT, IE_ICO_INPUT, WEB_URL_INPUT,
   };
   return inputs;
 }

@@ -1,5 +1,6 @@
 // The payload the build packs into the setup program: five EXEFILE resources in upper case, language
-// 2052, each exactly one zlib stream that inflates to its build input byte for byte.
+// 2052, each exactly one zlib stream that inflates to its build input (the vendor's file or the
+// stand-in and drawn icons) byte for byte.
 #include <zlib.h>
 #include <algorithm>
 #include <cctype>
@@ -92,11 +93,18 @@ TEST(BuiltPayload, WebEntryIsTheHomePageShortcut) {
   EXPECT_EQ(testsupport::ReadFileBytes(installtest::PayloadInputs()[4]), installtest::ExpectedWebLink());
 }
 
-// Korvane.ico, uninstall.ico and ie.ico: icon files holding several distinct sizes.
-TEST(BuiltPayload, IconInputsAreMultiSizeIcons) {
+// Korvane.ico, uninstall.ico and ie.ico as the build draws them (a vendor's own icons are theirs to
+// make): icon files holding several distinct sizes.
+TEST(BuiltPayload, DrawnIconsAreMultiSizeIcons) {
+  const std::string drawnDir = PAYLOAD_DIR "\\";
+  int drawn = 0;
   for (std::size_t i = 1; i <= 3; ++i) {
     SCOPED_TRACE(installtest::PayloadInputs()[i]);
-    std::string ico = testsupport::ReadFileBytes(installtest::PayloadInputs()[i]);
+    std::string path = installtest::PayloadInputs()[i];
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.compare(0, drawnDir.size(), drawnDir) != 0) continue;
+    ++drawn;
+    std::string ico = testsupport::ReadFileBytes(path);
     ASSERT_GE(ico.size(), 6u);
     auto word = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(ico[at]) |
                                                                    static_cast<unsigned char>(ico[at + 1]) << 8); };
@@ -109,6 +117,7 @@ TEST(BuiltPayload, IconInputsAreMultiSizeIcons) {
     for (unsigned n = 0; n < count; ++n) widths.insert(static_cast<unsigned char>(ico[6 + 16 * n]));
     EXPECT_EQ(widths.size(), count);
   }
+  if (drawn == 0) GTEST_SKIP() << "every icon is the vendor's own";
 }
 
 BOOL CALLBACK FindNimbaraWindow(HWND window, LPARAM param) {
@@ -125,8 +134,8 @@ BOOL CALLBACK FindNimbaraWindow(HWND window, LPARAM param) {
 }
 
 // The stand-in application: a window titled Nimbara that stays open until it is closed.
-TEST(BuiltPayload, ApplicationShowsNimbaraWindowUntilClosed) {
-  std::string exe = installtest::PayloadInputs()[0];
+TEST(StandIn, ShowsNimbaraWindowUntilClosed) {
+  std::string exe = STANDIN_EXE;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
