@@ -6,6 +6,7 @@
 #include "InstallLayout.h"
 #include "InstallTestSupport.h"
 #include "SetupDriver.h"
+#include "Texts.h"
 #include "TestSupport.h"
 
 using namespace testsupport;
@@ -20,7 +21,7 @@ TEST(SignedRelease, QuickInstallWritesThePayloadAndCopiesTheSignedFile) {
     SetupProcess setup(SIGNED_EXE, "");
     ClickObject(setup, "btnKSAZ");
     const MessageBoxSeen box = setup.AnswerMessageBox(120000);
-    EXPECT_EQ(box.Text, layout::InstallDoneText);
+    EXPECT_EQ(box.Text, texts::InstallDoneText);
     EXPECT_TRUE(setup.WaitForExit(30000));
   }
   EndProcessesNamed(layout::AppExe);  // the application the install started
