@@ -1,7 +1,9 @@
 ; The reference installer of bench/vs-nsis: NSIS with Modern UI 2 and zlib, installing the same five
 ; files, four links, three uninstall values and hidden self-copy as NimbaraSetup.exe, then showing the
 ; same box. Every installed name comes from NAMES (written by vs-nsis-helper names); the payload files
-; from STAGE. makensis -DNAMES=... -DSTAGE=... -DOUTFILE=... vs-nsis.nsi
+; from STAGE. makensis -DNAMES=... -DSTAGE=... -DOUTFILE=... [-DEMPTY] vs-nsis.nsi
+; With EMPTY it is the empty twin: the same program without the install's work (nor its 0.2 MB of
+; data), so that a silent run (/S) of each tells the work's own time.
 Unicode true
 SetCompressor zlib
 RequestExecutionLevel admin
@@ -19,6 +21,7 @@ AutoCloseWindow true
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
 Section
+!ifndef EMPTY
   SetOutPath "$INSTDIR"
   File "${STAGE}/${AppExe}"
   File "${STAGE}/${AppIcon}"
@@ -43,7 +46,9 @@ Section
   Delete "$PROGRAMFILES${UninstallerCopy}"
   CopyFiles /SILENT "$EXEPATH" "$PROGRAMFILES${UninstallerCopy}"
   SetFileAttributes "$PROGRAMFILES${UninstallerCopy}" HIDDEN|SYSTEM
+!endif
 
-  MessageBox MB_OK|MB_ICONEXCLAMATION "${InstallDoneText}"
+  MessageBox MB_OK|MB_ICONEXCLAMATION "${InstallDoneText}" /SD IDOK
+  IfSilent +2
   ExecShell "open" "$INSTDIR\${AppExe}"
 SectionEnd

@@ -9,8 +9,9 @@
  * memory of the window's process (_NET_WM_PID, /proc), then clicks X,Y (from the window's top left),
  * or the point on the screen CMD prints as "X Y", and waits for the next window to be mapped. Then it ends the
  * program (its process group) and prints one line of key=value fields; times in ms, memory in kB:
- *   map draw drawn    start -> first window mapped, its first pixels drawn, and drawn whole: the
- *                     last drawing before a pause of 300 ms (a caret blinks later)
+ *   map draw drawn    start -> first window mapped, its first pixels drawn (not all black: an empty
+ *                     frame shows nothing of the page), and drawn whole: the
+ *                     last drawing before a pause of 300 ms (a caret's blinking does not count)
  *   hwm rss           peak and current resident memory of the window's process at the end of the hold
  *   box box_hwm       click -> the next window mapped; peak resident memory then
  *   click             the point clicked, from the window's top left
@@ -35,6 +36,7 @@ enum { MIN_MAIN_W = 160, MIN_MAIN_H = 120, MIN_BOX_W = 80, MIN_BOX_H = 40, MAX_W
 /* Drawing that pauses this long has drawn the window; what comes later (a caret's blinking) is not
  * part of showing it. */
 static const double QUIET_MS = 300;
+static const int CARET_AREA = 64;
 
 static double now_ms(void) {
   struct timespec t;
@@ -97,6 +99,18 @@ static void window_title(Display *dpy, Window w, char *out, size_t size) {
       if (*c == ' ' || *c == '\t' || *c == '\n') *c = '_';
   }
   if (data) XFree(data);
+}
+
+/* Whether a drawn rectangle holds anything but black: a window may first show an empty frame (a
+ * layered one under Wine: its shape filled black), and that is not the user seeing the page. */
+static int shows_something(Display *dpy, Window w, const XRectangle *r) {
+  XImage *img = XGetImage(dpy, w, r->x, r->y, r->width, r->height, AllPlanes, ZPixmap);
+  if (!img) return 0;
+  int found = 0;
+  for (int y = 0; y < img->height && !found; ++y)
+    for (int x = 0; x < img->width && !found; ++x) found = (XGetPixel(img, x, y) & 0xFFFFFFul) != 0;
+  XDestroyImage(img);
+  return found;
 }
 
 /* VmHWM and VmRSS of a process, in kB; 0 when unreadable. */
@@ -179,7 +193,7 @@ int main(int argc, char **argv) {
   setpgid(child, child);
 
   Window main_window = 0, box = 0;
-  double t_map = 0, t_click = 0, t_box = 0;
+  double t_map = 0, t_draw = 0, t_click = 0, t_box = 0;
   static double damage_times[MAX_DAMAGE];
   int damage_count = 0;
   long pid = 0, hwm = 0, rss = 0, box_hwm = 0, box_rss = 0;
@@ -197,9 +211,11 @@ int main(int argc, char **argv) {
         XDamageNotifyEvent *d = (XDamageNotifyEvent *)&e;
         if (d->drawable == main_window && state != WAIT_MAP) {
           if (verbose) fprintf(stderr, "xstamp: %.0f ms damage %d,%d %dx%d\n", t - start, d->area.x, d->area.y, d->area.width, d->area.height);
-          if (!t_click && damage_count < MAX_DAMAGE) damage_times[damage_count++] = t;
+          if (!t_draw && shows_something(dpy, main_window, &d->area)) t_draw = t;
+          /* A caret's blinking (a few pixels) is not drawing the window. */
+          if (!t_click && d->area.width * d->area.height >= CARET_AREA && damage_count < MAX_DAMAGE)
+            damage_times[damage_count++] = t;
         }
-        XDamageSubtract(dpy, d->damage, None, None);
         continue;
       }
       switch (e.type) {
@@ -207,7 +223,7 @@ int main(int argc, char **argv) {
           if (e.xcreatewindow.parent != root || window_count == MAX_WINDOWS) break;
           windows[window_count++] = (struct tracked){e.xcreatewindow.window, e.xcreatewindow.width,
                                                      e.xcreatewindow.height};
-          XDamageCreate(dpy, e.xcreatewindow.window, XDamageReportNonEmpty);
+          XDamageCreate(dpy, e.xcreatewindow.window, XDamageReportRawRectangles);
           break;
         case ConfigureNotify: {
           struct tracked *w = find_window(e.xconfigure.window);
@@ -283,8 +299,8 @@ int main(int argc, char **argv) {
 
   double t_drawn = damage_count ? damage_times[0] : 0;
   for (int i = 1; i < damage_count && damage_times[i] - t_drawn < QUIET_MS; ++i) t_drawn = damage_times[i];
-  printf("map=%.1f draw=%.1f drawn=%.1f hwm=%ld rss=%ld", t_map ? t_map - start : -1,
-         damage_count ? damage_times[0] - start : -1, damage_count ? t_drawn - start : -1, hwm, rss);
+  printf("map=%.1f draw=%.1f drawn=%.1f hwm=%ld rss=%ld", t_map ? t_map - start : -1, t_draw ? t_draw - start : -1,
+         damage_count ? t_drawn - start : -1, hwm, rss);
   if (clicks)
     printf(" box=%.1f box_hwm=%ld click=%d,%d box_title=%s", t_box ? t_box - t_click : -1, box_hwm, click_x, click_y,
            box_title[0] ? box_title : "-");
