@@ -13,6 +13,8 @@
 //                                            self-copy), prints what differs, then removes the install
 //   vs-nsis-helper clean                     removes an install
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -227,6 +229,8 @@ int Check(const std::string& dir, const std::string& installer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Lines end in LF alone: the bench reads them on Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
   try {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "stage" && argc == 3) return Stage(argv[2]);

@@ -176,9 +176,13 @@ int main(int argc, char **argv) {
   XSetErrorHandler(ignore_x_error);
   Window root = DefaultRootWindow(dpy);
   XSelectInput(dpy, root, SubstructureNotifyMask);
+  /* The pointer waits in a corner, where no window opens: resting where the last run clicked, it
+   * would hover over the new window and make it draw again. */
+  XTestFakeMotionEvent(dpy, -1, 0, 0, CurrentTime);
   XSync(dpy, False);
 
   const double start = now_ms();
+  if (verbose) fprintf(stderr, "xstamp: start at %.1f ms of CLOCK_MONOTONIC\n", start);
   pid_t child = fork();
   if (child < 0) return 2;
   if (child == 0) {
