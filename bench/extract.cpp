@@ -21,6 +21,7 @@
 #include "InstallLayout.h"
 #include "Owned.h"
 #include "Streams.h"
+#include "SyntheticPayload.h"
 #include "ThreadExportFile.h"
 
 namespace {
@@ -209,52 +210,13 @@ int Time(int rounds) {
   return 0;
 }
 
-// Data with the mix of an executable: stretches of noise, of small-alphabet text, and of zeros.
-std::string SyntheticPayload(std::size_t bytes) {
-  std::string data(bytes, '\0');
-  unsigned state = 0x2052u;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  };
-  for (std::size_t at = 0; at < bytes; at += 4096) {
-    std::size_t end = std::min(bytes, at + 4096);
-    unsigned kind = next() % 10;
-    for (std::size_t i = at; i < end; ++i) {
-      if (kind < 4)
-        data[i] = static_cast<char>(next());
-      else if (kind < 7)
-        data[i] = static_cast<char>('A' + next() % 16);
-    }
-  }
-  return data;
-}
-
 // Copies this program with its KORVANEEXE entry replaced by MB megabytes of synthetic data, then runs
 // the timing in the copy.
 int Large(int megabytes) {
-  std::string data = SyntheticPayload(static_cast<std::size_t>(megabytes) << 20);
-  uLongf packedSize = compressBound(data.size());
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(data.data()),
-                data.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::runtime_error("cannot compress the synthetic entry");
-  packed.resize(packedSize);
-  std::string().swap(data);
-
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   std::string copy = std::string(temp) + "extract-large-" + std::to_string(megabytes) + ".exe";
-  if (!CopyFileA(OwnPath().c_str(), copy.c_str(), FALSE)) throw std::runtime_error("cannot copy to " + copy);
-  HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
-  if (!update ||
-      !UpdateResourceA(update, "EXEFILE", "KORVANEEXE", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
-                       packed.data(), static_cast<DWORD>(packed.size())) ||
-      !EndUpdateResourceA(update, FALSE))
-    throw std::runtime_error("cannot put the synthetic entry into " + copy + ": " +
-                             appkit::SysErrorMessage(GetLastError()));
+  bench::WriteSetupCarrying(OwnPath(), copy, bench::SyntheticPayload(static_cast<std::size_t>(megabytes) << 20));
   std::printf("synthetic KORVANEEXE: %d MiB inflated\n", megabytes);
   std::fflush(stdout);
   // Small payloads are quick and noisy: more rounds.
