@@ -2,13 +2,14 @@
 // program's, with one button whose click shows the box an install ends with.
 #include <windows.h>
 #include "InstallLayout.h"
+#include "Texts.h"
 
 namespace {
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) MessageBoxA(nullptr, layout::InstallDoneText, layout::MessageTitle, MB_OK | MB_ICONWARNING);
+      if (LOWORD(wParam) == IDOK) MessageBoxA(nullptr, texts::InstallDoneText, texts::MessageTitle, MB_OK | MB_ICONWARNING);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -24,6 +24,7 @@
 #include "DirTree.h"
 #include "Files.h"
 #include "InstallLayout.h"
+#include "Texts.h"
 #include "Owned.h"
 #include "ShellFolder.h"
 #include "ShellLinkReader.h"
@@ -109,7 +110,7 @@ int Names(const std::string& file) {
       {"DisplayIconValue", layout::DisplayIconValue},
       {"UninstallStringValue", layout::UninstallStringValue},
       {"DisplayName", layout::DisplayName},
-      {"InstallDoneText", layout::InstallDoneText},
+      {"InstallDoneText", texts::InstallDoneText},
   };
   std::string text = "\xEF\xBB\xBF";
   for (const auto& name : names) text += "!define " + std::string(name.define) + " \"" + Utf8(name.value) + "\"\r\n";
