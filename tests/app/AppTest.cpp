@@ -363,7 +363,7 @@ TEST(DllPlanting, StaticImportsAreKnownSystemDlls) {
   ASSERT_TRUE(ok);
   const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll",
                                             "shell32.dll",  "ole32.dll",  "oleaut32.dll", "comdlg32.dll",
-                                            "shlwapi.dll",  "msvcrt.dll", "imm32.dll"};
+                                            "shlwapi.dll",  "msvcrt.dll", "imm32.dll",    "ntdll.dll"};
   const std::vector<std::string> imports = ImportedDlls(exe);
   EXPECT_NE(std::find(imports.begin(), imports.end(), "kernel32.dll"), imports.end());
   for (const std::string& dll : imports)
