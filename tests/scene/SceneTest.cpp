@@ -159,7 +159,7 @@ class SceneWindow : public ::testing::Test {
   // Real mouse input at window client coordinates.
   void MouseAt(int x, int y, DWORD flags) {
     testsupport::MouseAt({100 + x, 100 + y}, flags);
-    Pump(120);
+    Settle();
   }
   // A click at window client coordinates, as real input.
   void Click(int x, int y) {
@@ -179,7 +179,7 @@ class SceneWindow : public ::testing::Test {
     Key(vk, false);
     Key(vk, true);
     if (modifier) Key(modifier, true);
-    Pump(150);
+    Settle();
   }
   void Type(const std::wstring& text) {
     for (wchar_t ch : text) {
@@ -190,7 +190,13 @@ class SceneWindow : public ::testing::Test {
       in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
       SendInput(2, in, sizeof(INPUT));
     }
-    Pump(200);
+    Settle();
+  }
+  // Handles all queued input and what it posts before the test looks: under emulation on a loaded
+  // machine a fixed wait can end with input still queued.
+  void Settle() {
+    testsupport::PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, 10000);
+    Pump(50);
   }
 
   HWND window_ = nullptr;
