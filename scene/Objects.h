@@ -77,13 +77,17 @@ class TvxFloatAnimation;
 
 class TvxObject {
  public:
-  explicit TvxObject(Kind kind) : kind_(kind) {}
+  explicit TvxObject(Kind kind);
   virtual ~TvxObject();
   TvxObject(const TvxObject&) = delete;
   TvxObject& operator=(const TvxObject&) = delete;
 
   Kind ObjectKind() const { return kind_; }
   std::string Name;
+  // What screen readers call an object that shows no caption of its own (ANSI).
+  std::string AccessibleName;
+  // Unique among the process's objects and never reused: screen readers know objects by it.
+  LONG Id() const { return id_; }
   int Tag = 0;
   // Position in the keyboard order among the parent's children; -1 when not given.
   int TabOrder = -1;
@@ -149,12 +153,15 @@ class TvxObject {
   void Changed();
   // Only the look within the object's own bounds changed: the scene draws that part again.
   void ChangedWithin();
+  // Tells screen readers of a change (EVENT_OBJECT_STATECHANGE, ...).
+  void Announce(DWORD event) const;
 
  private:
   friend class TvxScene;
   void AttachTo(TvxScene* scene);
 
   Kind kind_;
+  LONG id_;
   TvxObject* parent_ = nullptr;
   TvxScene* scene_ = nullptr;
   std::vector<std::unique_ptr<TvxObject>> children_;

@@ -13,6 +13,7 @@ namespace scene {
 
 class Renderer;
 class SceneInput;
+class SceneAccessibility;
 
 // What the mouse and keyboard are doing to the scene's objects, as the renderer draws it.
 struct Interaction {
@@ -74,6 +75,8 @@ class TvxScene {
   const Interaction& State() const { return state_; }
   Interaction& MutableState() { return state_; }
   void SetFocused(TvxObject* object);
+  // Tells screen readers what changed of an object (a WinEvent: EVENT_OBJECT_STATECHANGE, ...).
+  void Announce(const TvxObject& object, DWORD event) const;
   // The clock animations run by, in seconds: by default the time since the scene was created.
   double Clock() const;
   // Replaces that clock (tests and measurements drive animations with their own).
@@ -101,6 +104,7 @@ class TvxScene {
   std::function<double()> clock_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<SceneInput> input_;
+  std::unique_ptr<SceneAccessibility> accessibility_;
 };
 
 }  // namespace scene

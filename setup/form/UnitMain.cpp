@@ -35,6 +35,7 @@ appkit::FormParams ParamsOf(const FormDesign& d) {
 void Apply(const ObjectDesign& d, scene::TvxObject& o) {
   using namespace scene;
   o.Name = d.Name;
+  o.AccessibleName = d.AccessibleName;
   o.SetBounds(d.Bounds);
   o.Alignment = d.Alignment;
   o.Margin = d.Margin;
