@@ -264,8 +264,10 @@ bool SceneInput::KeyDown(WPARAM key) {
     }
     return false;
   }
-  const bool activates = key == VK_SPACE || (key == VK_RETURN && (focused->ObjectKind() == Kind::Button ||
-                                                                   focused->ObjectKind() == Kind::BitmapStateButton));
+  // Space presses whatever holds the focus; Enter the buttons and the check box.
+  const Kind kind = focused->ObjectKind();
+  const bool activates = key == VK_SPACE || (key == VK_RETURN && (kind == Kind::Button || kind == Kind::BitmapStateButton ||
+                                                                   kind == Kind::CheckBox));
   if (!activates) return false;
   focused->Click();
   return true;

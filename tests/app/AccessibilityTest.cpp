@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <algorithm>
 #include <string>
@@ -80,9 +81,19 @@ class EventLog {
   std::vector<std::pair<DWORD, LONG>> seen_;
 };
 
+// The tests that install remove the installation again, so that the next one starts on the welcome page.
 class Accessibility : public ::testing::Test {
  protected:
-  void TearDown() override { testsupport::EndProcessesNamed("Korvane.exe"); }
+  void TearDown() override {
+    testsupport::EndProcessesNamed("Korvane.exe");
+    // Two terminating zeros end the list of one path.
+    const std::string installed = testsupport::ShellFolderPath(CSIDL_PROGRAM_FILES) + "\\Nimbara" + '\0';
+    SHFILEOPSTRUCTA remove{};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = installed.c_str();
+    remove.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationA(&remove);
+  }
 };
 
 }  // namespace
@@ -170,4 +181,119 @@ TEST_F(Accessibility, EveryPageReadsAsTheTableSays) {
                 minimise,
                 close,
             }));
+}
+
+// What a reader does and is told on the way through a custom install: focus, hit-testing, the check
+// box's and the gated objects' states, the page change, an object that went away, the path typed
+// through the value, the bar's progress, and a window that is gone.
+TEST_F(Accessibility, ReadersActAndAreToldOfChanges) {
+  using namespace wizard;
+  SetupProcess setup(SetupExePath(), "");
+  const AccessibleWindow window(setup.Window());
+  EventLog events(setup.ProcessId());
+  ASSERT_TRUE(events.Hooked());
+  const LONG quick = IdOf(window, kQuickInstall), agree = IdOf(window, kAgree), custom = IdOf(window, kCustom);
+
+  setup.Press(VK_TAB);
+  EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_FOCUS, quick));
+  EXPECT_EQ(window.Focus(), quick);
+  EXPECT_TRUE(window.Read(quick).Is(STATE_SYSTEM_FOCUSED));
+
+  // The object under a point: the check box at its middle, the client on the body's empty background,
+  // nothing where the window is not painted.
+  VARIANT hit;
+  const RECT box = window.Read(agree).Place;
+  ASSERT_EQ(window.get()->accHitTest((box.left + box.right) / 2, (box.top + box.bottom) / 2, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, agree);
+  const POINT origin = setup.Origin();
+  ASSERT_EQ(window.get()->accHitTest(origin.x + 141 + 250, origin.y + 118 + 300, &hit), S_OK);
+  EXPECT_EQ(hit.lVal, CHILDID_SELF);
+  EXPECT_EQ(window.get()->accHitTest(origin.x + 20, origin.y + 20, &hit), S_FALSE);
+  EXPECT_EQ(hit.vt, VT_EMPTY);
+
+  // Clearing the agreement changes the states of the box and of both ways forward.
+  ASSERT_EQ(window.DoDefaultAction(agree), S_OK);
+  for (const LONG changed : {agree, quick, custom}) EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_STATECHANGE, changed));
+  EXPECT_EQ(window.DoDefaultAction(quick), E_FAIL);
+  ASSERT_EQ(window.DoDefaultAction(agree), S_OK);
+  ASSERT_TRUE(window.WaitFor(kCustom, [](const Heard& h) { return !h.Is(STATE_SYSTEM_UNAVAILABLE); }));
+
+  events.Clear();
+  ASSERT_EQ(window.DoDefaultAction(custom), S_OK);
+  EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_REORDER, CHILDID_SELF));
+  const LONG path = IdOf(window, kPathBox);
+  // The welcome page's button has gone; an id that never named anything is wrong.
+  BSTR name = nullptr;
+  VARIANT gone{};
+  gone.vt = VT_I4;
+  gone.lVal = quick;
+  EXPECT_EQ(window.get()->get_accName(gone, &name), CO_E_OBJNOTCONNECTED);
+  gone.lVal = 0x7FFFFFF0;
+  EXPECT_EQ(window.get()->get_accName(gone, &name), E_INVALIDARG);
+  EXPECT_EQ(window.DoDefaultAction(quick), CO_E_OBJNOTCONNECTED);
+
+  // The first child and the next one after it.
+  VARIANT self{}, to{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  ASSERT_EQ(window.get()->accNavigate(NAVDIR_FIRSTCHILD, self, &to), S_OK);
+  EXPECT_EQ(window.Read(to.lVal).Name, kGreeting);
+  ASSERT_EQ(window.get()->accNavigate(NAVDIR_NEXT, to, &to), S_OK);
+  EXPECT_EQ(window.Read(to.lVal).Name, kSlogan);
+
+  // Focus given by the reader, and the path put in as typed.
+  VARIANT target{};
+  target.vt = VT_I4;
+  target.lVal = path;
+  events.Clear();
+  ASSERT_EQ(window.get()->accSelect(SELFLAG_TAKEFOCUS, target), S_OK);
+  EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_FOCUS, path));
+  EXPECT_EQ(window.Focus(), path);
+  const std::string folder = testsupport::MakeTempDir("reader");
+  ASSERT_EQ(window.SetValue(path, folder + "\r\nsecond line"), S_OK);
+  EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_VALUECHANGE, path));
+  EXPECT_EQ(window.Read(path).Value, folder);
+
+  ASSERT_EQ(window.DoDefaultAction(IdOf(window, kNext)), S_OK);
+  const LONG bar = IdOf(window, kProgress);
+  EXPECT_TRUE(events.WaitFor(EVENT_OBJECT_VALUECHANGE, bar));
+  EXPECT_EQ(setup.AnswerMessageBox(120000).Text, kInstallDone);
+  ASSERT_TRUE(setup.WaitForExit(30000));
+  EXPECT_TRUE(testsupport::FileExists(folder + "\\Nimbara\\Korvane.exe"));
+  // The window has gone with its program: calls fail, they do not crash the reader.
+  LONG count = 0;
+  EXPECT_TRUE(FAILED(window.get()->get_accChildCount(&count)));
+}
+
+// A quick install with the keyboard alone: Tab to the button, Space and Enter on the check box,
+// Shift+Tab back, Enter on the button and on the closing message.
+TEST_F(Accessibility, QuickInstallByKeyboardAlone) {
+  using namespace wizard;
+  SetupProcess setup(SetupExePath(), "");
+  const AccessibleWindow window(setup.Window());
+  ASSERT_EQ(GetForegroundWindow(), setup.Window());
+  auto focused = [](const Heard& h) { return h.Is(STATE_SYSTEM_FOCUSED); };
+
+  setup.Press(VK_TAB);
+  EXPECT_TRUE(window.WaitFor(kQuickInstall, focused)->Is(STATE_SYSTEM_FOCUSED));
+  setup.Press(VK_TAB);
+  EXPECT_TRUE(window.WaitFor(kAgree, focused)->Is(STATE_SYSTEM_FOCUSED));
+  setup.Press(VK_SPACE);
+  EXPECT_FALSE(window.WaitFor(kAgree, [](const Heard& h) { return !h.Is(STATE_SYSTEM_CHECKED); })->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(window.Child(kQuickInstall)->Is(STATE_SYSTEM_UNAVAILABLE));
+  setup.Press(VK_RETURN);
+  EXPECT_TRUE(window.WaitFor(kAgree, [](const Heard& h) { return h.Is(STATE_SYSTEM_CHECKED); })->Is(STATE_SYSTEM_CHECKED));
+  setup.Press(VK_TAB, true);
+  EXPECT_TRUE(window.WaitFor(kQuickInstall, focused)->Is(STATE_SYSTEM_FOCUSED));
+  setup.Press(VK_RETURN);
+  ASSERT_TRUE(window.WaitFor(kFinish).has_value());
+
+  ASSERT_TRUE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 120000));
+  Sleep(1000);  // the box takes the keyboard once it is shown
+  setup.Press(VK_RETURN);
+  EXPECT_TRUE(setup.WaitForExit(30000));
+  const std::string installDir = testsupport::ShellFolderPath(CSIDL_PROGRAM_FILES) + "\\Nimbara\\";
+  EXPECT_TRUE(testsupport::FileExists(installDir + "Korvane.exe"));
+  EXPECT_FALSE(testsupport::ProcessesNamed("Korvane.exe").empty());
 }
