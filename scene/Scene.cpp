@@ -130,6 +130,9 @@ void TvxScene::Attach(HWND window, int width, int height) {
   renderer_ = std::make_unique<Renderer>(window, width, height);
   input_ = std::make_unique<SceneInput>(*this);
   accessibility_ = std::make_unique<SceneAccessibility>(*this);
+  // The keyboard cues start hidden, whatever the system's record of a new window says, so that the
+  // first use of the keyboard changes it.
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
   Render();
 }
 

@@ -21,6 +21,9 @@ struct Interaction {
   TvxObject* Pressed = nullptr;  // holding the mouse button
   bool PressedInside = false;    // ... and the mouse is still over it
   TvxObject* Focused = nullptr;  // holding the keyboard
+  // The focused object shows a focus cue: only once the keyboard has been used, as the system's
+  // keyboard cues (WM_UPDATEUISTATE) say.
+  bool FocusCues = false;
 };
 
 class TvxScene {

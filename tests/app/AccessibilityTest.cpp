@@ -297,3 +297,28 @@ TEST_F(Accessibility, QuickInstallByKeyboardAlone) {
   EXPECT_TRUE(testsupport::FileExists(installDir + "Korvane.exe"));
   EXPECT_FALSE(testsupport::ProcessesNamed("Korvane.exe").empty());
 }
+
+// Arrow keys move within the maintenance choices, selecting the one they move to, round the ends.
+TEST_F(Accessibility, ArrowsMoveWithinTheChoices) {
+  using namespace wizard;
+  SetupProcess setup(SetupExePath(), "uninstall");
+  const AccessibleWindow window(setup.Window());
+  auto focusedAndChecked = [](const Heard& h) { return h.Is(STATE_SYSTEM_FOCUSED) && h.Is(STATE_SYSTEM_CHECKED); };
+  setup.Press(VK_TAB);
+  ASSERT_TRUE(window.WaitFor(kRemoveIcon, [](const Heard& h) { return h.Is(STATE_SYSTEM_FOCUSED); })
+                  ->Is(STATE_SYSTEM_FOCUSED));
+  EXPECT_TRUE(window.Child(kRepair)->Is(STATE_SYSTEM_CHECKED));
+  struct Step {
+    WORD key;
+    std::string to;
+  };
+  for (const Step& step : {Step{VK_DOWN, kRepair}, Step{VK_RIGHT, kRemoveApp}, Step{VK_DOWN, kRemoveIcon},
+                           Step{VK_UP, kRemoveApp}, Step{VK_LEFT, kRepair}}) {
+    setup.Press(step.key);
+    EXPECT_TRUE(focusedAndChecked(*window.WaitFor(step.to, focusedAndChecked))) << step.to;
+    for (const std::string& other : {kRemoveIcon, kRepair, kRemoveApp}) {
+      if (other == step.to) continue;
+      EXPECT_FALSE(window.Child(other)->Is(STATE_SYSTEM_CHECKED)) << other;
+    }
+  }
+}
