@@ -15,10 +15,10 @@ namespace {
 constexpr UINT kActionMessage = WM_APP + 0x0F01;
 
 // The words readers say for a default action.
-constexpr wchar_t kPress[] = L"\u6309\u4E0B";           // 按下
-constexpr wchar_t kCheck[] = L"\u9009\u4E2D";           // 选中
+constexpr wchar_t kPress[] = L"\u6309\u4E0B";               // 按下
+constexpr wchar_t kCheck[] = L"\u9009\u4E2D";               // 选中
 constexpr wchar_t kUncheck[] = L"\u53D6\u6D88\u9009\u4E2D";  // 取消选中
-constexpr wchar_t kJump[] = L"\u8DF3\u8F6C";            // 跳转
+constexpr wchar_t kJump[] = L"\u8DF3\u8F6C";                // 跳转
 
 // oleacc.dll, loaded by its full System32 path when the first reader asks: a setup program must not
 // take a planted copy from beside itself, and most runs never need it.
@@ -45,9 +45,11 @@ const Oleacc& LoadOleacc() {
   return oleacc;
 }
 
+// A text handed to the reader, who frees it; none (S_FALSE) when empty.
 HRESULT Text(const std::wstring& text, BSTR* out) {
-  *out = text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  *out = nullptr;
   if (text.empty()) return S_FALSE;
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -14,6 +14,7 @@
 #include "Ansi.h"
 #include "InstallDriver.h"
 #include "SetupDriver.h"
+#include "TestSupport.h"
 #include "UnitMain.h"
 
 namespace {
@@ -63,19 +64,6 @@ Fields FieldsOf(const scene::TvxObject& o) {
   if (auto* i = dynamic_cast<const TvxImage*>(&o))
     f.insert({{"picture", i->Picture}, {"wrap", i->Wrap == WrapMode::Tile ? "tile" : "fit"}});
   return f;
-}
-
-// Handles the thread's messages for a while.
-void Pump(DWORD ms) {
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < ms;) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
 }
 
 class Design : public ::testing::Test {
@@ -168,14 +156,14 @@ TEST_F(Design, SetupStateAtCreation) {
 // A click where a choice of the hidden maintenance page lies reaches nothing there.
 TEST_F(Design, HiddenPageTakesNoClicks) {
   form_->Show();
-  Pump(500);
+  testsupport::Pump(500);
   RECT window;
   GetWindowRect(form_->Handle(), &window);
   const scene::RectF r = form_->RadioButton3->AbsoluteRect();
   const POINT at{window.left + static_cast<LONG>(r.X) + 6, window.top + static_cast<LONG>(r.Y + r.Height / 2)};
   for (const DWORD flags : {DWORD{0}, DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
     testsupport::MouseAt(at, flags);
-    Pump(300);
+    testsupport::Pump(300);
   }
   EXPECT_TRUE(form_->RadioButton1->IsChecked());
   EXPECT_FALSE(form_->RadioButton3->IsChecked());
