@@ -108,7 +108,22 @@ bool SceneInput::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     }
     case WM_KEYDOWN:
+      if (wp == VK_TAB || (wp >= VK_LEFT && wp <= VK_DOWN)) ShowFocusCues();
       return KeyDown(wp);
+    case WM_SYSKEYDOWN:
+      if (wp == VK_MENU) ShowFocusCues();
+      return false;
+    case WM_UPDATEUISTATE:
+      // The system's word on the cues (it may hide them again); its own record is kept by the default
+      // handling.
+      if (HIWORD(wp) & UISF_HIDEFOCUS) {
+        const bool show = LOWORD(wp) == UIS_CLEAR;
+        if (show != scene_.State().FocusCues) {
+          scene_.MutableState().FocusCues = show;
+          scene_.Invalidate();
+        }
+      }
+      return false;
     case WM_CHAR:
       return Char(static_cast<wchar_t>(wp));
     case WM_IME_COMPOSITION:
@@ -215,6 +230,31 @@ int SceneInput::CaretIndexAt(const TvxTextBox& box, int x) const {
   return box.CaretIndexAt(static_cast<float>(x) - box.AbsoluteRect().X);
 }
 
+void SceneInput::ShowFocusCues() {
+  if (scene_.State().FocusCues) return;
+  // Shown at once: not every system answers the change below with WM_UPDATEUISTATE (Wine does not).
+  scene_.MutableState().FocusCues = true;
+  scene_.Invalidate();
+  SendMessageW(scene_.Window(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+bool SceneInput::MoveInGroup(TvxRadioButton& from, bool backwards) {
+  std::vector<TvxObject*> order;
+  for (int i = 0; i < scene_.RootCount(); ++i) CollectFocusable(*scene_.Root(i), order);
+  std::vector<TvxRadioButton*> group;
+  for (TvxObject* o : order)
+    if (auto* r = dynamic_cast<TvxRadioButton*>(o); r && r->GroupName == from.GroupName) group.push_back(r);
+  const auto it = std::find(group.begin(), group.end(), &from);
+  if (it == group.end()) return false;
+  const long n = static_cast<long>(group.size());
+  const long index = ((it - group.begin()) + (backwards ? -1 : 1) + n) % n;
+  TvxRadioButton* to = group[static_cast<size_t>(index)];
+  // As with the system's radio buttons, the one moved to is selected too.
+  scene_.SetFocused(to);
+  to->Click();
+  return true;
+}
+
 void SceneInput::MoveFocus(bool backwards) {
   std::vector<TvxObject*> order;
   for (int i = 0; i < scene_.RootCount(); ++i) CollectFocusable(*scene_.Root(i), order);
@@ -264,8 +304,12 @@ bool SceneInput::KeyDown(WPARAM key) {
     }
     return false;
   }
-  const bool activates = key == VK_SPACE || (key == VK_RETURN && (focused->ObjectKind() == Kind::Button ||
-                                                                   focused->ObjectKind() == Kind::BitmapStateButton));
+  if (auto* radio = dynamic_cast<TvxRadioButton*>(focused); radio && key >= VK_LEFT && key <= VK_DOWN)
+    return MoveInGroup(*radio, key == VK_LEFT || key == VK_UP);
+  // Space presses whatever holds the focus; Enter the buttons and the check box.
+  const Kind kind = focused->ObjectKind();
+  const bool activates = key == VK_SPACE || (key == VK_RETURN && (kind == Kind::Button || kind == Kind::BitmapStateButton ||
+                                                                   kind == Kind::CheckBox));
   if (!activates) return false;
   focused->Click();
   return true;

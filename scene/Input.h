@@ -1,6 +1,7 @@
 #pragma once
 // Mouse and keyboard for the scene: presses, clicks on release, hover, the hand cursor, window
-// dragging from painted background, keyboard focus order and text box editing.
+// dragging from painted background, keyboard focus order, radio groups by arrow keys, the keyboard
+// cues and text box editing.
 #include <windows.h>
 #include "Objects.h"
 
@@ -24,6 +25,10 @@ class SceneInput {
   bool Char(wchar_t ch);
   bool ImeComposition(LPARAM lp);
   void MoveFocus(bool backwards);
+  // Arrow keys within a radio group: the next or previous of its radio buttons, round the end.
+  bool MoveInGroup(TvxRadioButton& from, bool backwards);
+  // The keyboard is in use: the focused object shows it from now on (the system's keyboard cues).
+  void ShowFocusCues();
   TvxTextBox* FocusedTextBox() const;
   int CaretIndexAt(const TvxTextBox& box, int x) const;
 

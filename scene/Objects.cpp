@@ -1,5 +1,6 @@
 #include "Objects.h"
 #include <cctype>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -63,6 +64,11 @@ std::string StyleNameFor(const TvxObject& object) {
   return name + "style";
 }
 
+TvxObject::TvxObject(Kind kind) : kind_(kind) {
+  static std::atomic<LONG> lastId{0};
+  id_ = ++lastId;
+}
+
 TvxObject::~TvxObject() = default;
 
 TvxObject& TvxObject::AddChild(std::unique_ptr<TvxObject> child) {
@@ -97,6 +103,7 @@ void TvxObject::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
   Changed();
+  Announce(EVENT_OBJECT_REORDER);
 }
 
 bool TvxObject::AbsoluteVisible() const {
@@ -105,12 +112,17 @@ bool TvxObject::AbsoluteVisible() const {
   return true;
 }
 
-void TvxObject::SetHitTest(bool hitTest) { hitTest_ = hitTest; }
+void TvxObject::SetHitTest(bool hitTest) {
+  if (hitTest_ == hitTest) return;
+  hitTest_ = hitTest;
+  Announce(EVENT_OBJECT_STATECHANGE);
+}
 
 void TvxObject::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Changed();
+  Announce(EVENT_OBJECT_STATECHANGE);
 }
 
 bool TvxObject::AbsoluteEnabled() const {
@@ -130,6 +142,10 @@ void TvxObject::Changed() {
 
 void TvxObject::ChangedWithin() {
   if (scene_ && AbsoluteVisible()) scene_->Invalidate(AbsoluteRect());
+}
+
+void TvxObject::Announce(DWORD event) const {
+  if (scene_) scene_->Announce(*this, event);
 }
 
 void TvxObject::TakeStyle(const std::vector<FloatAnimationSettings>& animations, double now) {
@@ -162,6 +178,7 @@ void TvxTextControl::SetText(const std::string& text) {
   if (text_ == text) return;
   text_ = text;
   Changed();
+  Announce(EVENT_OBJECT_NAMECHANGE);
 }
 
 void TvxCheckBox::SetIsChecked(bool checked) {
@@ -169,6 +186,7 @@ void TvxCheckBox::SetIsChecked(bool checked) {
   checked_ = checked;
   StartTriggerAnimations(checked ? "IsChecked=true" : "IsChecked=false");
   Changed();
+  Announce(EVENT_OBJECT_STATECHANGE);
   if (OnChange) OnChange(*this);
 }
 
@@ -183,6 +201,7 @@ void TvxRadioButton::SetIsChecked(bool checked) {
   }
   StartTriggerAnimations(checked ? "IsChecked=true" : "IsChecked=false");
   Changed();
+  Announce(EVENT_OBJECT_STATECHANGE);
   if (OnChange) OnChange(*this);
 }
 
@@ -190,6 +209,7 @@ void TvxTextBox::SetText(const std::wstring& text) {
   text_ = text;
   caret_ = anchor_ = static_cast<int>(text_.size());
   Changed();
+  Announce(EVENT_OBJECT_VALUECHANGE);
 }
 
 std::wstring TvxTextBox::SelectedText() const {
@@ -213,6 +233,7 @@ void TvxTextBox::InsertText(const std::wstring& text) {
   text_.replace(static_cast<size_t>(start), static_cast<size_t>(SelLength()), text);
   caret_ = anchor_ = start + static_cast<int>(text.size());
   Changed();
+  Announce(EVENT_OBJECT_VALUECHANGE);
 }
 
 void TvxTextBox::DeleteBackward() {
@@ -246,6 +267,7 @@ void TvxProgressBar::SetValue(float value) {
   if (value_ == value) return;
   value_ = value;
   ChangedWithin();
+  Announce(EVENT_OBJECT_VALUECHANGE);
 }
 
 void TvxFloatAnimation::Start(double now) {

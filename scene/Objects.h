@@ -1,7 +1,7 @@
 #pragma once
 // The scene's object tree: the kinds of objects, their properties, docking, visibility, enabled
-// state and hit-testing. Each kind paints itself (Painters.cpp, onto a Canvas) and describes its own
-// fields (Describe.cpp); the renderer walks the tree, and mouse/keyboard handling (Input) lives apart.
+// state and hit-testing. Each kind paints itself (Painters.cpp, onto a Canvas); the renderer walks the
+// tree, mouse/keyboard handling (Input) and what screen readers are told (Accessible) live apart.
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
@@ -77,13 +77,17 @@ class TvxFloatAnimation;
 
 class TvxObject {
  public:
-  explicit TvxObject(Kind kind) : kind_(kind) {}
+  explicit TvxObject(Kind kind);
   virtual ~TvxObject();
   TvxObject(const TvxObject&) = delete;
   TvxObject& operator=(const TvxObject&) = delete;
 
   Kind ObjectKind() const { return kind_; }
   std::string Name;
+  // What screen readers call an object that shows no caption of its own (ANSI).
+  std::string AccessibleName;
+  // Unique among the process's objects and never reused: screen readers know objects by it.
+  LONG Id() const { return id_; }
   int Tag = 0;
   // Position in the keyboard order among the parent's children; -1 when not given.
   int TabOrder = -1;
@@ -138,8 +142,6 @@ class TvxObject {
   // Paints what the object shows of its own (its children come after) over r, its bounds in window
   // pixels. Kinds that show nothing keep this.
   virtual void Paint(Canvas&, const RectF&) {}
-  // Appends the kind's own fields to the object's line in a scene description (Describe.h).
-  virtual void DescribeFields(std::string&) const {}
 
  protected:
   virtual bool TakesMouseByKind() const { return true; }
@@ -149,12 +151,15 @@ class TvxObject {
   void Changed();
   // Only the look within the object's own bounds changed: the scene draws that part again.
   void ChangedWithin();
+  // Tells screen readers of a change (EVENT_OBJECT_STATECHANGE, ...).
+  void Announce(DWORD event) const;
 
  private:
   friend class TvxScene;
   void AttachTo(TvxScene* scene);
 
   Kind kind_;
+  LONG id_;
   TvxObject* parent_ = nullptr;
   TvxScene* scene_ = nullptr;
   std::vector<std::unique_ptr<TvxObject>> children_;
@@ -199,7 +204,6 @@ class TvxImage : public TvxObject {
   std::string Picture;  // resource name; a missing picture draws nothing
   WrapMode Wrap = WrapMode::Fit;
   void Paint(Canvas& c, const RectF& at) override;
-  void DescribeFields(std::string& line) const override;
 };
 
 // Objects that show a line of text: texts, buttons, the check box and the radio buttons.
@@ -211,7 +215,6 @@ class TvxTextControl : public TvxObject {
   Color TextColor = 0xFF000000;
   TextAlign HorzAlign = TextAlign::Center;
   TextAlign VertAlign = TextAlign::Center;
-  void DescribeFields(std::string& line) const override;
 
  protected:
   using TvxObject::TvxObject;
@@ -253,7 +256,6 @@ class TvxCheckBox : public TvxTextControl {
   void SetIsChecked(bool checked);
   TNotifyEvent OnChange;
   void Paint(Canvas& c, const RectF& at) override;
-  void DescribeFields(std::string& line) const override;
 
  protected:
   bool FocusableByKind() const override { return true; }
@@ -272,7 +274,6 @@ class TvxRadioButton : public TvxTextControl {
   void SetIsChecked(bool checked);
   TNotifyEvent OnChange;
   void Paint(Canvas& c, const RectF& at) override;
-  void DescribeFields(std::string& line) const override;
 
  protected:
   bool FocusableByKind() const override { return true; }
@@ -310,7 +311,6 @@ class TvxTextBox : public TvxObject {
 
   // Also places the text: at the style's inset, scrolled as far as the caret needs.
   void Paint(Canvas& c, const RectF& at) override;
-  void DescribeFields(std::string& line) const override;
 
  protected:
   bool FocusableByKind() const override { return true; }
@@ -333,7 +333,6 @@ class TvxProgressBar : public TvxObject {
   float Value() const { return value_; }
   void SetValue(float value);
   void Paint(Canvas& c, const RectF& at) override;
-  void DescribeFields(std::string& line) const override;
 
  protected:
   bool TakesMouseByKind() const override { return false; }

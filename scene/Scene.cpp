@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include "Accessible.h"
 #include "Input.h"
 #include "Renderer.h"
 
@@ -128,6 +129,10 @@ void TvxScene::Attach(HWND window, int width, int height) {
   SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   renderer_ = std::make_unique<Renderer>(window, width, height);
   input_ = std::make_unique<SceneInput>(*this);
+  accessibility_ = std::make_unique<SceneAccessibility>(*this);
+  // The keyboard cues start hidden, whatever the system's record of a new window says, so that the
+  // first use of the keyboard changes it.
+  SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
   Render();
 }
 
@@ -216,6 +221,11 @@ void TvxScene::SetFocused(TvxObject* object) {
   if (state_.Focused == object) return;
   state_.Focused = object;
   Invalidate();
+  if (object) Announce(*object, EVENT_OBJECT_FOCUS);
+}
+
+void TvxScene::Announce(const TvxObject& object, DWORD event) const {
+  if (accessibility_) accessibility_->Announce(object, event);
 }
 
 double TvxScene::Clock() const { return clock_(); }
@@ -239,6 +249,7 @@ bool TvxScene::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = 0;
     return true;
   }
+  if (accessibility_->Handle(msg, wp, lp, result)) return true;
   return input_->Handle(msg, wp, lp, result);
 }
 

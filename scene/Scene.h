@@ -13,6 +13,7 @@ namespace scene {
 
 class Renderer;
 class SceneInput;
+class SceneAccessibility;
 
 // What the mouse and keyboard are doing to the scene's objects, as the renderer draws it.
 struct Interaction {
@@ -20,6 +21,9 @@ struct Interaction {
   TvxObject* Pressed = nullptr;  // holding the mouse button
   bool PressedInside = false;    // ... and the mouse is still over it
   TvxObject* Focused = nullptr;  // holding the keyboard
+  // The focused object shows a focus cue: only once the keyboard has been used, as the system's
+  // keyboard cues (WM_UPDATEUISTATE) say.
+  bool FocusCues = false;
 };
 
 class TvxScene {
@@ -74,6 +78,8 @@ class TvxScene {
   const Interaction& State() const { return state_; }
   Interaction& MutableState() { return state_; }
   void SetFocused(TvxObject* object);
+  // Tells screen readers what changed of an object (a WinEvent: EVENT_OBJECT_STATECHANGE, ...).
+  void Announce(const TvxObject& object, DWORD event) const;
   // The clock animations run by, in seconds: by default the time since the scene was created.
   double Clock() const;
   // Replaces that clock (tests and measurements drive animations with their own).
@@ -101,6 +107,7 @@ class TvxScene {
   std::function<double()> clock_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<SceneInput> input_;
+  std::unique_ptr<SceneAccessibility> accessibility_;
 };
 
 }  // namespace scene

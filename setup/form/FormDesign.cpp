@@ -104,13 +104,15 @@ const FormDesign kDesign{
              .Fill = 0xFFE8F1FA},
             {.Name = "LayoutTop", .Member = Field<&TFormMain::LayoutTop>,
              .Kind = Kind::Layout, .Parent = "LayoutBody", .Bounds = {0, 0, 550, 29}},
+            // 最小化
             {.Name = "BitmapStateButton1", .Member = Field<&TFormMain::BitmapStateButton1>,
-             .Kind = Kind::BitmapStateButton, .Parent = "LayoutTop",
-             .Bounds = {489, 0, 28, 23}, .TabOrder = 0, .Picture = "MIN_NORMAL", .HotPicture = "MIN_HOT",
+             .Kind = Kind::BitmapStateButton, .Parent = "LayoutTop", .Bounds = {489, 0, 28, 23},
+             .AccessibleName = "\xD7\xEE\xD0\xA1\xBB\xAF", .TabOrder = 0, .Picture = "MIN_NORMAL", .HotPicture = "MIN_HOT",
              .PressedPicture = "MIN_PRESSED", .OnClick = &TFormMain::BitmapStateButton1Click},
+            // 关闭
             {.Name = "BitmapStateButton2", .Member = Field<&TFormMain::BitmapStateButton2>,
-             .Kind = Kind::BitmapStateButton, .Parent = "LayoutTop",
-             .Bounds = {516, 0, 28, 23}, .TabOrder = 1, .Picture = "CLOSE_NORMAL", .HotPicture = "CLOSE_HOT",
+             .Kind = Kind::BitmapStateButton, .Parent = "LayoutTop", .Bounds = {516, 0, 28, 23},
+             .AccessibleName = "\xB9\xD8\xB1\xD5", .TabOrder = 1, .Picture = "CLOSE_NORMAL", .HotPicture = "CLOSE_HOT",
              .PressedPicture = "CLOSE_PRESSED", .OnClick = &TFormMain::BitmapStateButton2Click},
 
             // On every page.
@@ -217,9 +219,10 @@ const FormDesign kDesign{
             {.Name = "btnOver", .Member = Field<&TFormMain::btnOver>,
              .Kind = Kind::Button, .Parent = "Layout3", .Bounds = {448, 366, 80, 27},
              .Text = "\xCD\xEA\xB3\xC9", .Enabled = false, .TabOrder = 2, .OnClick = &TFormMain::btnOverClick},
+            // 安装进度
             {.Name = "ProgressBar1", .Member = Field<&TFormMain::ProgressBar1>,
              .Kind = Kind::ProgressBar, .Parent = "Layout3", .Bounds = {33, 301, 420, 11},
-             .TabOrder = 3, .Resource = "ProgressBar1Style1"},
+             .AccessibleName = "\xB0\xB2\xD7\xB0\xBD\xF8\xB6\xC8", .TabOrder = 3, .Resource = "ProgressBar1Style1"},
             {.Name = "Layout5", .Member = Field<&TFormMain::Layout5>,
              .Kind = Kind::Layout, .Parent = "Layout3", .Bounds = {61, 202, 397, 74}},
             {.Name = "BitmapStateButton4", .Member = Field<&TFormMain::BitmapStateButton4>,
@@ -246,9 +249,10 @@ const FormDesign kDesign{
             {.Name = "Image9", .Member = Field<&TFormMain::Image9>,
              .Kind = Kind::Image, .Parent = "Image8", .Bounds = {35, 64, 50, 50},
              .Picture = "FOLDER"},
+            // 安装位置
             {.Name = "TextBox2_path", .Member = Field<&TFormMain::TextBox2_path>,
              .Kind = Kind::TextBox, .Parent = "Image8", .Bounds = {85, 78, 329, 22},
-             .TabOrder = 1},
+             .AccessibleName = "\xB0\xB2\xD7\xB0\xCE\xBB\xD6\xC3", .TabOrder = 1},
             // 浏览. . .
             {.Name = "Button4", .Member = Field<&TFormMain::Button4>,
              .Kind = Kind::Button, .Parent = "Image8", .Bounds = {422, 78, 80, 22},

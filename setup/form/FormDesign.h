@@ -21,6 +21,7 @@ struct ObjectDesign {
   scene::Align Alignment = scene::Align::None;
   scene::Margins Margin{};
   const char* Text = "";  // ANSI (GBK)
+  const char* AccessibleName = "";  // what screen readers call an object without a caption (GBK)
   bool Visible = true;
   bool HitTest = true;
   bool Enabled = true;

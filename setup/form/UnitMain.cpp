@@ -2,7 +2,6 @@
 #include <shellapi.h>
 #include <stdexcept>
 #include "Ansi.h"
-#include "Describe.h"
 #include "Files.h"
 #include "FormDesign.h"
 #include "InstallLayout.h"
@@ -35,6 +34,7 @@ appkit::FormParams ParamsOf(const FormDesign& d) {
 void Apply(const ObjectDesign& d, scene::TvxObject& o) {
   using namespace scene;
   o.Name = d.Name;
+  o.AccessibleName = d.AccessibleName;
   o.SetBounds(d.Bounds);
   o.Alignment = d.Alignment;
   o.Margin = d.Margin;
@@ -76,13 +76,6 @@ void Apply(const ObjectDesign& d, scene::TvxObject& o) {
 
 TFormMain::TFormMain() : appkit::Form(ParamsOf(FormMainDesign())) {
   LoadDesign();
-  OnMessage(WM_COPYDATA, [this](appkit::Message& m) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(m.LParam);
-    if (data && data->dwData == kInspectQuery) {
-      AnswerInspection(reinterpret_cast<HWND>(m.WParam));
-      m.Result = TRUE;
-    }
-  });
   OnMessage(WM_EXPORT_DONE, [this](appkit::Message& m) { WMExportDone(m); });
   OnMessage(WM_EXPORT_FAILED, [this](appkit::Message& m) { WMExportFailed(m); });
   Guarded([this] { FormCreate(); });
@@ -134,17 +127,6 @@ void TFormMain::LoadDesign() {
 void TFormMain::WndProc(appkit::Message& m) {
   if (vxScene1 && vxScene1->HandleMessage(m.Msg, m.WParam, m.LParam, m.Result)) return;
   Form::WndProc(m);
-}
-
-void TFormMain::AnswerInspection(HWND asking) {
-  if (!IsWindow(asking)) return;
-  std::string text = "form=FormMain\tInstallDir=" + InstallDir + "\tBaseDir=" + BaseDir +
-                     "\tProgressCount=" + std::to_string(ProgressCount) +
-                     "\tTimer1.Enabled=" + (Timer1->Enabled() ? "1" : "0") +
-                     "\tTimer1.Interval=" + std::to_string(Timer1->Interval()) + "\n";
-  text += scene::DescribeScene(*vxScene1, FormMainDesign().SceneName);
-  COPYDATASTRUCT reply{kInspectReply, static_cast<DWORD>(text.size()), text.data()};
-  SendMessageA(asking, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&reply));
 }
 
 void TFormMain::FormCreate() {

@@ -5,7 +5,6 @@
 #include <string>
 #include "Form.h"
 #include "Install.h"
-#include "Inspection.h"
 #include "Scene.h"
 #include "Timer.h"
 
@@ -99,8 +98,6 @@ class TFormMain : public appkit::Form {
 
  private:
   void LoadDesign();
-  // Answers an inspection query (Inspection.h).
-  void AnswerInspection(HWND asking);
 
   std::unique_ptr<scene::TvxScene> scene_;
   std::unique_ptr<scene::TvxResources> styleBook_;

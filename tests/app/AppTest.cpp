@@ -1,5 +1,5 @@
-// The real setup program started in the test's prefix, seen through its window and its inspection
-// reply: the mode decision, the window, the design, the mouse, and what it loads.
+// The real setup program started in the test's prefix, seen through its window as a user and a screen
+// reader see it: the mode decision, the window, the mouse, and what it loads.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -7,20 +7,23 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "Inspection.h"
-#include "FormInspect.h"
+#include "AccessibleReader.h"
 #include "SetupDriver.h"
 #include "TestSupport.h"
+#include "WizardTexts.h"
 
 using testsupport::SetupExePath;
 using testsupport::SetupProcess;
 
 namespace {
 
-using testsupport::Fields;
-using Snapshot = testsupport::FormSnapshot;
+using testsupport::AccessibleWindow;
+using testsupport::Heard;
 
-Snapshot Inspect(HWND form) { return testsupport::InspectForm(form); }
+bool Checked(const AccessibleWindow& window, const std::string& name) {
+  const auto h = window.Child(name);
+  return h && h->Is(STATE_SYSTEM_CHECKED);
+}
 
 std::string ProgramFiles() {
   char path[MAX_PATH] = {};
@@ -99,51 +102,46 @@ constexpr int kPageX = 135 + 6, kPageY = 118;
 
 }  // namespace
 
-// The four rows of the mode decision and the rules for the first argument.
+// The four rows of the mode decision and the rules for the first argument: the page the program opens
+// on, and on the maintenance page the choice that is selected.
 TEST(ModeDecision, FirstPageAndChoiceFollowArgumentAndInstalledFile) {
   struct Row {
     const char* arguments;
     Installed installed;
-    bool maintenance;
-    const char* selected;  // the maintenance choice that is selected
+    std::string selected;  // the maintenance choice selected; empty for the welcome page
   };
+  const std::string removeIcon = wizard::kRemoveIcon, repair = wizard::kRepair;
   const Row rows[] = {
-      {"", Installed::No, false, "RadioButton1"},
-      {"", Installed::File, true, "RadioButton1"},
-      {"uninstall", Installed::No, true, "RadioButton2"},
-      {"uninstall", Installed::File, true, "RadioButton1"},
-      {"UNINSTALL", Installed::No, true, "RadioButton2"},
-      {"Uninstall", Installed::No, true, "RadioButton2"},
-      {"unInstall", Installed::No, true, "RadioButton2"},
-      {"\"uninstall\" more", Installed::No, true, "RadioButton2"},
-      {"/uninstall", Installed::No, false, "RadioButton1"},
-      {"uninstall.exe", Installed::No, false, "RadioButton1"},
-      {"uninstalls", Installed::No, false, "RadioButton1"},
-      {"\"un install\"", Installed::No, false, "RadioButton1"},
-      {"repair uninstall", Installed::No, false, "RadioButton1"},
-      {"", Installed::Folder, false, "RadioButton1"},
+      {"", Installed::No, ""},
+      {"", Installed::File, removeIcon},
+      {"uninstall", Installed::No, repair},
+      {"uninstall", Installed::File, removeIcon},
+      {"UNINSTALL", Installed::No, repair},
+      {"Uninstall", Installed::No, repair},
+      {"unInstall", Installed::No, repair},
+      {"\"uninstall\" more", Installed::No, repair},
+      {"/uninstall", Installed::No, ""},
+      {"uninstall.exe", Installed::No, ""},
+      {"uninstalls", Installed::No, ""},
+      {"\"un install\"", Installed::No, ""},
+      {"repair uninstall", Installed::No, ""},
+      {"", Installed::Folder, ""},
   };
-  const std::string programFiles = ProgramFiles();
-  ASSERT_FALSE(programFiles.empty());
+  ASSERT_FALSE(ProgramFiles().empty());
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("arguments [") + row.arguments + "], installed " +
                  std::to_string(static_cast<int>(row.installed)));
     InstalledApp app(row.installed);
     SetupProcess setup(SetupExePath(), row.arguments);
-    const Snapshot s = Inspect(setup.Window());
-    ASSERT_FALSE(s.Objects.empty());
-    EXPECT_EQ(s["Layout1"].at("visible"), row.maintenance ? "0" : "1");
-    EXPECT_EQ(s["Layout4"].at("visible"), row.maintenance ? "1" : "0");
-    EXPECT_EQ(s["Layout2"].at("visible"), "0");
-    EXPECT_EQ(s["Layout3"].at("visible"), "0");
-    for (const char* radio : {"RadioButton1", "RadioButton2", "RadioButton3"})
-      EXPECT_EQ(s[radio].at("checked"), std::string(radio) == row.selected ? "1" : "0") << radio;
-    // The setup state right after creation, the same in every mode.
-    EXPECT_EQ(s.Form.at("InstallDir"), programFiles);
-    EXPECT_EQ(s.Form.at("BaseDir"), programFiles);
-    EXPECT_EQ(s["TextBox2_path"].at("text"), programFiles);
-    EXPECT_EQ(s.Form.at("ProgressCount"), "0");
-    EXPECT_EQ(s["btnKSAZ"].at("tag"), "0");
+    const AccessibleWindow window(setup.Window());
+    const bool maintenance = !row.selected.empty();
+    EXPECT_EQ(window.Child(wizard::kQuickInstall).has_value(), !maintenance);
+    EXPECT_EQ(window.Child(wizard::kRepair).has_value(), maintenance);
+    EXPECT_FALSE(window.Child(wizard::kBrowse).has_value());
+    EXPECT_FALSE(window.Child(wizard::kFinish).has_value());
+    if (!maintenance) continue;
+    for (const std::string& choice : {wizard::kRemoveIcon, wizard::kRepair, wizard::kRemoveApp})
+      EXPECT_EQ(Checked(window, choice), choice == row.selected) << choice;
   }
 }
 
@@ -166,67 +164,7 @@ TEST(Window, PlacementStyleAndTitle) {
   ASSERT_TRUE(owner);
   char title[64] = {};
   GetWindowTextA(owner, title, sizeof title);
-  EXPECT_STREQ(title, "Nimbara\xB0\xB2\xD7\xB0\xCF\xF2\xB5\xBC");  // Nimbara安装向导
-  const Snapshot s = Inspect(w);
-  EXPECT_EQ(s.Form.at("Timer1.Enabled"), "0");
-  EXPECT_EQ(s.Form.at("Timer1.Interval"), "1");
-}
-
-// Spot checks of the object tree against the design: kinds, parents, resolved geometry, texts, states.
-TEST(Design, ObjectTreeMatchesTheDesign) {
-  SetupProcess setup(SetupExePath(), "");
-  const Snapshot s = Inspect(setup.Window());
-  struct Row {
-    const char *name, *kind, *parent;
-    const char *x, *y, *w, *h;
-    Fields more;
-  };
-  const Row rows[] = {
-      {"Root1", "TvxBackground", "vxScene1", "0", "0", "854", "602", {{"hittest", "0"}}},
-      {"LayoutBody", "TvxLayout", "Root1", "135", "118", "550", "400", {}},
-      {"Image3", "TvxImage", "LayoutBody", "544", "0", "6", "400", {{"picture", "BORDER_RIGHT"}}},
-      {"Rectangle1", "TvxRectangle", "LayoutBody", "6", "0", "538", "400", {{"hittest", "0"}}},
-      {"BitmapStateButton2", "TvxBitmapStateButton", "LayoutTop", "516", "0", "28", "23", {{"tab", "1"}}},
-      {"Text1", "TvxText", "Rectangle1", "121", "19", "342", "26",
-       {{"text", "Hi~ \xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3Nimbara\xA3\xA1"},  // Hi~ 欢迎使用Nimbara！
-        {"color", "FFFFFFFF"}, {"bold", "1"}, {"size", "14"}, {"font", "\xCB\xCE\xCC\xE5"}, {"hittest", "0"},
-        {"halign", "leading"}}},
-      {"Layout2", "TvxLayout", "Rectangle1", "0", "0", "538", "400", {{"visible", "0"}}},
-      {"btnKSAZ", "TvxButton", "Layout1", "448", "366", "80", "27",
-       {{"text", "\xBF\xEC\xCB\xD9\xB0\xB2\xD7\xB0"}, {"enabled", "1"}, {"font", "Tahoma"}, {"size", "11"}}},
-      {"CheckBox1", "TvxCheckBox", "Layout1", "14", "370", "116", "19", {{"checked", "1"}, {"cursor", "hand"}}},
-      {"btnZDY", "TvxText", "Layout1", "385", "369", "50", "22",
-       {{"color", "FF1D758E"}, {"size", "12"}, {"hittest", "1"}, {"halign", "center"}}},
-      {"Text4", "TvxText", "Layout1", "120", "374", "67", "15", {{"cursor", "hand"}, {"valign", "leading"}}},
-      {"Image6", "TvxImage", "Layout4", "-4", "117", "547", "240", {{"wrap", "tile"}, {"hittest", "0"}}},
-      {"Image7", "TvxImage", "Image6", "330", "196", "200", "27", {}},
-      {"Text5", "TvxText", "Layout3", "68", "138", "366", "23", {{"valign", "trailing"}, {"color", "FF000000"}}},
-      {"btnOver", "TvxButton", "Layout3", "448", "366", "80", "27",
-       {{"enabled", "0"}, {"text", "\xCD\xEA\xB3\xC9"}}},  // 完成
-      {"ProgressBar1", "TvxProgressBar", "Layout3", "33", "301", "420", "11",
-       {{"value", "0"}, {"max", "100"}, {"resource", "ProgressBar1Style1"}}},
-      {"BitmapStateButton5", "TvxBitmapStateButton", "Layout5", "89", "0", "74", "74", {{"hittest", "0"}}},
-      {"BitmapStateButton7", "TvxBitmapStateButton", "Layout5", "287", "0", "74", "74", {}},
-      {"Image8", "TvxImage", "Layout2", "-4", "117", "546", "240", {}},
-      {"TextBox2_path", "TvxTextBox", "Image8", "85", "78", "329", "22", {{"tab", "1"}}},
-      {"Button4", "TvxButton", "Image8", "422", "78", "80", "22", {{"text", "\xE4\xAF\xC0\xC0. . ."}}},  // 浏览. . .
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const Fields& f = s[row.name];
-    ASSERT_FALSE(f.empty());
-    EXPECT_EQ(f.at("kind"), row.kind);
-    EXPECT_EQ(f.at("parent"), row.parent);
-    EXPECT_EQ(f.at("x") + "," + f.at("y") + " " + f.at("w") + "x" + f.at("h"),
-              std::string(row.x) + "," + row.y + " " + row.w + "x" + row.h);
-    for (const auto& [key, value] : row.more) EXPECT_EQ(f.at(key), value) << key;
-  }
-  // Children of the body rectangle in drawing order: the pages over the pictures, Layout2 topmost.
-  std::vector<std::string> underBody;
-  for (const std::string& name : s.Order)
-    if (s[name].at("parent") == "Rectangle1") underBody.push_back(name);
-  EXPECT_EQ(underBody, (std::vector<std::string>{"Image1", "Text1", "Text2", "Image4", "Layout1", "Layout4",
-                                                 "Layout3", "Layout2"}));
+  EXPECT_EQ(title, wizard::kTitle);
 }
 
 // Pressing on painted points without a hit-testable object moves the window; on a control it does not.
@@ -256,7 +194,7 @@ TEST(Mouse, DraggingMovesTheWindowOnlyFromTheBackground) {
     EXPECT_EQ(r.top, row.moves ? 168 : 138);
   }
   // A drag that ended away from the check box did not toggle it.
-  EXPECT_EQ(Inspect(w)["CheckBox1"].at("checked"), "1");
+  EXPECT_TRUE(Checked(AccessibleWindow(w), wizard::kAgree));
 }
 
 namespace {
@@ -288,26 +226,25 @@ TEST(Mouse, ClicksOutsideTheBodyReachTheWindowBeneath) {
   DestroyWindow(beneath);
 }
 
-// Radio buttons keep exactly one selected; a hidden page takes no clicks; the check box toggles on click.
-TEST(Mouse, ClicksOnChoicesAndHiddenPages) {
+// Radio buttons keep exactly one selected; the check box toggles on click.
+TEST(Mouse, ClicksOnChoices) {
   {
-    SetupProcess setup(SetupExePath(), "");  // welcome page: the maintenance page is hidden
+    SetupProcess setup(SetupExePath(), "");
     const HWND w = setup.Window();
-    Click(w, kPageX + 71 + 6, kPageY + 214 + 9);  // where RadioButton3 lies, hidden
-    Snapshot s = Inspect(w);
-    EXPECT_EQ(s["RadioButton1"].at("checked"), "1");
-    EXPECT_EQ(s["RadioButton3"].at("checked"), "0");
     Click(w, kPageX + 14 + 6, kPageY + 370 + 9);
-    EXPECT_EQ(Inspect(w)["CheckBox1"].at("checked"), "0");
+    const AccessibleWindow window(w);
+    EXPECT_FALSE(window.WaitFor(wizard::kAgree, [](const Heard& h) { return !h.Is(STATE_SYSTEM_CHECKED); })
+                     ->Is(STATE_SYSTEM_CHECKED));
   }
   SetupProcess setup(SetupExePath(), "uninstall");
   const HWND w = setup.Window();
+  const AccessibleWindow window(w);
   for (int pass = 0; pass < 2; ++pass) {  // the second click on the selected one keeps it selected
     Click(w, kPageX + 71 + 6, kPageY + 214 + 9);
-    const Snapshot s = Inspect(w);
-    EXPECT_EQ(s["RadioButton1"].at("checked"), "0");
-    EXPECT_EQ(s["RadioButton2"].at("checked"), "0");
-    EXPECT_EQ(s["RadioButton3"].at("checked"), "1");
+    window.WaitFor(wizard::kRemoveApp, [](const Heard& h) { return h.Is(STATE_SYSTEM_CHECKED); });
+    EXPECT_FALSE(Checked(window, wizard::kRemoveIcon));
+    EXPECT_FALSE(Checked(window, wizard::kRepair));
+    EXPECT_TRUE(Checked(window, wizard::kRemoveApp));
   }
 }
 

@@ -7,13 +7,14 @@ using e2e::EndToEnd;
 TEST_F(EndToEnd, CustomInstallIntoChosenFolder) {
   ASSERT_TRUE(CreateDirectoryA("C:\\Chosen", nullptr));
   SetupProcess setup(SetupExePath(), "");
-  ClickObject(setup, "btnZDY");
-  WaitForField(setup.Window(), "Layout2", "visible", "1");
-  ClickObject(setup, "Button4");
+  ClickNamed(setup, wizard::kCustom);
+  ClickNamed(setup, wizard::kBrowse);
   setup.AnswerFolderDialog("C:\\Chosen");
-  ASSERT_EQ(WaitForField(setup.Window(), "TextBox2_path", "text", "C:\\Chosen").Field("TextBox2_path", "text"),
-            "C:\\Chosen");
-  ClickObject(setup, "Button6");
+  const AccessibleWindow window(setup.Window());
+  const auto box = window.WaitFor(wizard::kPathBox, [](const Heard& h) { return h.Value == "C:\\Chosen"; });
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->Value, "C:\\Chosen");
+  ClickNamed(setup, wizard::kNext);
   EXPECT_EQ(setup.AnswerMessageBox(120000).Text, e2e::kInstallDone);
   EXPECT_TRUE(setup.WaitForExit(30000));
   e2e::ExpectInstallation("C:\\Chosen\\Nimbara\\", places_);

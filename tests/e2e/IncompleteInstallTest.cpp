@@ -34,7 +34,7 @@ TEST_F(EndToEnd, FailedItemsAreNamedInTheClosingMessage) {
   ASSERT_NO_FATAL_FAILURE(MakeUninstallParentVolatile());
 
   SetupProcess setup(SetupExePath(), "");
-  ClickObject(setup, "btnKSAZ");
+  ClickNamed(setup, wizard::kQuickInstall);
   const MessageBoxSeen box = setup.AnswerMessageBox(120000);
   const std::string link = "\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD ", value = "\xD7\xA2\xB2\xE1\xB1\xED\xD6\xB5 ";  // 快捷方式, 注册表值
   const std::string startMenu = places_.StartMenu + "\\Nimbara\\";

@@ -15,10 +15,10 @@ TEST_F(EndToEnd, UnwritableFolderGivesTheFailureBoxOnly) {
   const std::string reason = appkit::SysErrorMessage(GetLastError());
 
   SetupProcess setup(SetupExePath(), "");
-  ClickObject(setup, "btnZDY");
-  ClickObject(setup, "TextBox2_path");
+  ClickNamed(setup, wizard::kCustom);
+  ClickNamed(setup, wizard::kPathBox);
   setup.ReplaceFocusedText("C:\\blocker");
-  ClickObject(setup, "Button6");
+  ClickNamed(setup, wizard::kNext);
 
   const MessageBoxSeen box = setup.AnswerMessageBox(120000);
   EXPECT_EQ(box.Title, e2e::kTitle);
@@ -30,17 +30,19 @@ TEST_F(EndToEnd, UnwritableFolderGivesTheFailureBoxOnly) {
   Sleep(2000);
   ASSERT_TRUE(setup.Running());
   EXPECT_FALSE(FindProcessWindow(setup.ProcessId(), "#32770", 0));
-  const FormSnapshot s = InspectForm(setup.Window());
-  EXPECT_EQ(s.Field("Layout3", "visible"), "1");
-  EXPECT_EQ(s.Field("btnOver", "enabled"), "0");
-  EXPECT_EQ(s.Form.at("Timer1.Enabled"), "0");
-  EXPECT_EQ(InspectForm(setup.Window()).Form.at("ProgressCount"), s.Form.at("ProgressCount"));
+  const AccessibleWindow window(setup.Window());
+  const auto finish = window.Child(wizard::kFinish);
+  ASSERT_TRUE(finish) << "not on the progress page";
+  EXPECT_TRUE(finish->Is(STATE_SYSTEM_UNAVAILABLE));
+  const std::string stopped = window.Child(wizard::kProgress)->Value;
+  Sleep(1000);  // the timer, were it running, would have moved the bar by now
+  EXPECT_EQ(window.Child(wizard::kProgress)->Value, stopped);
   EXPECT_FALSE(FileExists(places_.Desktop + "\\Nimbara.lnk"));
   EXPECT_FALSE(IsFolder(places_.StartMenu + "\\Nimbara"));
   EXPECT_FALSE(ReadMachineValue(layout::UninstallKey, "DisplayName").has_value());
   EXPECT_FALSE(FileExists(places_.Uninstaller));
 
-  ClickObject(setup, "BitmapStateButton2");
+  ClickNamed(setup, wizard::kClose);
   EXPECT_TRUE(setup.WaitForExit(20000));
   EXPECT_TRUE(ProcessesNamed("Korvane.exe").empty());
 }

@@ -6,13 +6,14 @@
 #include <shlobj.h>
 #include <string>
 #include <vector>
-#include "FormInspect.h"
+#include "AccessibleReader.h"
 #include "InstallDriver.h"
 #include "InstallLayout.h"
 #include "InstallTestSupport.h"
 #include "SetupDriver.h"
 #include "ShellLinkReader.h"
 #include "TestSupport.h"
+#include "WizardTexts.h"
 
 namespace e2e {
 

@@ -12,7 +12,7 @@ TEST_F(EndToEnd, QuickInstall) {
 
   SetupProcess setup(SetupExePath(), "");
   const DWORD clicked = GetTickCount();
-  ClickObject(setup, "btnKSAZ");
+  ClickNamed(setup, wizard::kQuickInstall);
   ASSERT_TRUE(FindProcessWindow(setup.ProcessId(), "#32770", 120000));
   const DWORD elapsed = GetTickCount() - clicked;
   std::printf("from the click on the quick-install button to the message: %lu ms\n", elapsed);

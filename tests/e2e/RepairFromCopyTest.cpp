@@ -11,14 +11,19 @@ TEST_F(EndToEnd, RepairFromTheUninstallerCopyKeepsTheCopy) {
 
   // Not installed in the default folder: the maintenance page opens with "修复软件" selected.
   SetupProcess setup(places_.Uninstaller, "uninstall");
-  ASSERT_EQ(InspectForm(setup.Window()).Field("RadioButton2", "checked"), "1");
-  ClickObject(setup, "Button3");
+  const AccessibleWindow window(setup.Window());
+  const auto repair = window.WaitFor(wizard::kRepair);
+  ASSERT_TRUE(repair);
+  ASSERT_TRUE(repair->Is(STATE_SYSTEM_CHECKED));
+  ClickNamed(setup, wizard::kNext);
   const MessageBoxSeen box = setup.AnswerMessageBox(120000);
   EXPECT_EQ(box.Text, "Nimbara\xD0\xDE\xB8\xB4\xB3\xC9\xB9\xA6\xA3\xA1");  // Nimbara修复成功！
   EXPECT_EQ(box.Icon, static_cast<UINT>(MB_ICONWARNING));
-  EXPECT_EQ(WaitForField(setup.Window(), "btnOver", "enabled", "1").Field("btnOver", "enabled"), "1");
+  const auto finish = window.WaitFor(wizard::kFinish, [](const Heard& h) { return !h.Is(STATE_SYSTEM_UNAVAILABLE); });
+  ASSERT_TRUE(finish);
+  EXPECT_FALSE(finish->Is(STATE_SYSTEM_UNAVAILABLE));
 
   e2e::ExpectInstallation(places_.ProgramFiles + "\\Nimbara\\", places_);
-  ClickObject(setup, "BitmapStateButton2");
+  ClickNamed(setup, wizard::kClose);
   EXPECT_TRUE(setup.WaitForExit(20000));
 }

@@ -459,3 +459,32 @@ TEST_F(Look, PictureButtonsFollowTheMouseServicePicturesNever) {
     Mouse(screen(r), MOUSEEVENTF_LEFTUP);
   }
 }
+
+// The object holding the keyboard shows a dotted cue only once the keyboard has been used: focused as
+// a mouse press focuses it, the look stays the mouse-only one the screenshots show.
+TEST_F(Look, FocusCueOnlyOnceTheKeyboardIsUsed) {
+  const RECT quick = Where(*form_->btnKSAZ), agree = Where(*form_->CheckBox1);
+  RenderAt(1);
+  const std::vector<DWORD> plainQuick = Snapshot(quick), plainAgree = Snapshot(agree);
+  auto darkOnTopRow = [&](const RECT& r) {
+    int dark = 0;
+    for (int x = r.left; x < r.right; ++x) dark += Brightest(Pixel(x, r.top)) < 0x60;
+    return dark;
+  };
+  ASSERT_EQ(darkOnTopRow(agree), 0);
+
+  Scene().SetFocused(form_->btnKSAZ);
+  RenderAt(1);
+  EXPECT_EQ(Snapshot(quick), plainQuick);
+
+  // Tab moves on to the check box, which shows the cue round its bounds; the button is as before.
+  SendMessageW(form_->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_TRUE(Scene().State().FocusCues);
+  ASSERT_EQ(Scene().State().Focused, form_->CheckBox1);
+  RenderAt(1);
+  EXPECT_EQ(Snapshot(quick), plainQuick);
+  EXPECT_NE(Snapshot(agree), plainAgree);
+  // Dotted: about every other pixel of the row.
+  EXPECT_GE(darkOnTopRow(agree), (agree.right - agree.left) / 3);
+  EXPECT_LE(darkOnTopRow(agree), (agree.right - agree.left) * 2 / 3);
+}

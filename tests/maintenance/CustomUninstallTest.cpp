@@ -1,11 +1,12 @@
 // Uninstalling after an install into a folder the user typed: only the default folder is removed.
 #include "MaintenanceScenario.h"
-#include "FormInspect.h"
+#include "AccessibleReader.h"
+#include "WizardTexts.h"
 
 namespace maintest {
 namespace {
 
-using testsupport::ClickObject;
+using testsupport::ClickNamed;
 using testsupport::SetupProcess;
 
 TEST_F(MaintenanceTest, UninstallAfterACustomInstallLeavesTheCustomFolderUntouched) {
@@ -20,8 +21,8 @@ TEST_F(MaintenanceTest, UninstallAfterACustomInstallLeavesTheCustomFolderUntouch
   }
 
   SetupProcess setup(places.Uninstaller, "uninstall");
-  ClickObject(setup, "RadioButton3");
-  ClickObject(setup, "Button3");
+  ClickNamed(setup, wizard::kRemoveApp);
+  ClickNamed(setup, wizard::kNext);
   EXPECT_EQ(setup.AnswerMessageBox().Text, kUninstalled);
   EXPECT_TRUE(setup.WaitForExit(30000));
 

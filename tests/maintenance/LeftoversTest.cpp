@@ -2,12 +2,13 @@
 // FILE_SHARE_DELETE) stand for files in use.
 #include <optional>
 #include "MaintenanceScenario.h"
-#include "FormInspect.h"
+#include "AccessibleReader.h"
+#include "WizardTexts.h"
 
 namespace maintest {
 namespace {
 
-using testsupport::ClickObject;
+using testsupport::ClickNamed;
 using testsupport::SetupProcess;
 
 TEST_F(MaintenanceTest, RemoveIconReportsALinkThatCannotBeDeleted) {
@@ -26,8 +27,8 @@ TEST_F(MaintenanceTest, RemoveIconReportsALinkThatCannotBeDeleted) {
     if (row.held) hold.emplace(places.DesktopLink);
 
     SetupProcess setup(testsupport::SetupExePath(), "uninstall");
-    ClickObject(setup, "RadioButton1");
-    ClickObject(setup, "Button3");
+    ClickNamed(setup, wizard::kRemoveIcon);
+    ClickNamed(setup, wizard::kNext);
     const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
     EXPECT_EQ(seen.Title, kTitle);
     EXPECT_EQ(seen.Text, row.held ? kIconNotRemoved + "\n" + kShortcutItem + places.DesktopLink + "\n" +
@@ -61,8 +62,8 @@ TEST_F(MaintenanceTest, UninstallNamesTheFoldersItCouldNotRemoveAndStillFinishes
   const BrowserRecorder browser;
 
   SetupProcess setup(testsupport::SetupExePath(), "uninstall");
-  ClickObject(setup, "RadioButton3");
-  ClickObject(setup, "Button3");
+  ClickNamed(setup, wizard::kRemoveApp);
+  ClickNamed(setup, wizard::kNext);
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);
   EXPECT_EQ(seen.Text, kUninstallIncomplete + "\n" + kFolderItem + places.StartMenuFolder + "\n" + kFolderItem +

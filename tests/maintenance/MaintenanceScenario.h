@@ -28,7 +28,6 @@ inline const std::string kUninstallIncomplete =
     "\xB3\xFD\xA3\xBA";                                                                         // Nimbara卸载未完成，以下项目未能删除：
 inline const std::string kFolderItem = "\xCE\xC4\xBC\xFE\xBC\xD0 ";                          // "文件夹 "
 inline const std::string kShortcutItem = "\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD ";                // "快捷方式 "
-inline const std::string kFinish = "\xCD\xEA\xB3\xC9";                                       // 完成
 
 inline const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QZT";
 inline const char* const kValues[] = {"DisplayName", "DisplayIcon", "UninstallString"};

@@ -1,11 +1,12 @@
 // Removing the desktop icon from the maintenance page after a real quick install.
 #include "MaintenanceScenario.h"
-#include "FormInspect.h"
+#include "AccessibleReader.h"
+#include "WizardTexts.h"
 
 namespace maintest {
 namespace {
 
-using testsupport::ClickObject;
+using testsupport::ClickNamed;
 using testsupport::SetupProcess;
 
 TEST_F(MaintenanceTest, RemoveIconDeletesOnlyTheDesktopLinkThenSaysSo) {
@@ -14,7 +15,7 @@ TEST_F(MaintenanceTest, RemoveIconDeletesOnlyTheDesktopLinkThenSaysSo) {
 
   // Installed in the default folder: the program opens on the maintenance page, removing the icon chosen.
   SetupProcess setup(testsupport::SetupExePath(), "");
-  ClickObject(setup, "Button3");
+  ClickNamed(setup, wizard::kNext);
   ASSERT_TRUE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 60000));
   EXPECT_FALSE(Exists(places.DesktopLink)) << "the message must follow the deletion";
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();

@@ -2,13 +2,14 @@
 #include <iterator>
 #include <optional>
 #include "MaintenanceScenario.h"
+#include "AccessibleReader.h"
 #include "Files.h"
-#include "FormInspect.h"
+#include "WizardTexts.h"
 
 namespace maintest {
 namespace {
 
-using testsupport::ClickObject;
+using testsupport::ClickNamed;
 using testsupport::SetupProcess;
 
 
@@ -50,8 +51,8 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
 
   // Installed in the default folder: the program opens on the maintenance page.
   SetupProcess setup(testsupport::SetupExePath(), "");
-  ClickObject(setup, "RadioButton2");
-  ClickObject(setup, "Button3");
+  ClickNamed(setup, wizard::kRepair);
+  ClickNamed(setup, wizard::kNext);
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox(120000);
   EXPECT_EQ(seen.Title, kTitle);
   EXPECT_EQ(seen.Text, kRepaired);
@@ -73,15 +74,15 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
 
   // The window stays on the progress page, "完成" enabled.
   ASSERT_TRUE(setup.Running());
-  const testsupport::FormSnapshot form = testsupport::InspectForm(setup.Window());
-  EXPECT_EQ(form.Field("Layout3", "visible"), "1");
-  EXPECT_EQ(form.Field("Layout4", "visible"), "0");
-  EXPECT_EQ(form.Field("btnOver", "enabled"), "1");
-  EXPECT_EQ(form.Field("Button3", "text"), kFinish);
-  EXPECT_EQ(form.Field("btnKSAZ", "tag"), "1");
+  const testsupport::AccessibleWindow window(setup.Window());
+  const auto finish =
+      window.WaitFor(wizard::kFinish, [](const testsupport::Heard& h) { return !h.Is(STATE_SYSTEM_UNAVAILABLE); });
+  ASSERT_TRUE(finish);
+  EXPECT_FALSE(finish->Is(STATE_SYSTEM_UNAVAILABLE));
+  EXPECT_FALSE(window.Child(wizard::kRepair));
 
   // "完成" starts the application and ends the program.
-  ClickObject(setup, "btnOver");
+  ClickNamed(setup, wizard::kFinish);
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_EQ(WaitForApplications(2).size(), 2u);
 }

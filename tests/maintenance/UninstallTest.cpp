@@ -1,12 +1,13 @@
 // Uninstalling through the hidden uninstaller copy, as the system's list of programs starts it, after
 // a real quick install with the application running.
 #include "MaintenanceScenario.h"
-#include "FormInspect.h"
+#include "AccessibleReader.h"
+#include "WizardTexts.h"
 
 namespace maintest {
 namespace {
 
-using testsupport::ClickObject;
+using testsupport::ClickNamed;
 using testsupport::SetupProcess;
 
 TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpensTheUninstallPage) {
@@ -20,8 +21,8 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   const BrowserRecorder browser;
 
   SetupProcess setup(places.Uninstaller, "uninstall");
-  ClickObject(setup, "RadioButton3");
-  ClickObject(setup, "Button3");
+  ClickNamed(setup, wizard::kRemoveApp);
+  ClickNamed(setup, wizard::kNext);
   ASSERT_TRUE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 60000));
   // While the message is up everything is done, and the page is not opened yet.
   EXPECT_TRUE(Ended(running[0]));

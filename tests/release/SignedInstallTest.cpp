@@ -1,13 +1,14 @@
 // The signed release program still reads its own payload: a quick install with it under Wine
 // writes the five files as they went in, and its uninstaller copy is the signed file byte for byte.
 #include <shlobj.h>
-#include "FormInspect.h"
+#include "AccessibleReader.h"
 #include "InstallDriver.h"
 #include "InstallLayout.h"
 #include "InstallTestSupport.h"
 #include "SetupDriver.h"
 #include "Texts.h"
 #include "TestSupport.h"
+#include "WizardTexts.h"
 
 using namespace testsupport;
 
@@ -19,7 +20,7 @@ TEST(SignedRelease, QuickInstallWritesThePayloadAndCopiesTheSignedFile) {
 
   {
     SetupProcess setup(SIGNED_EXE, "");
-    ClickObject(setup, "btnKSAZ");
+    ClickNamed(setup, wizard::kQuickInstall);
     const MessageBoxSeen box = setup.AnswerMessageBox(120000);
     EXPECT_EQ(box.Text, texts::InstallDoneText);
     EXPECT_TRUE(setup.WaitForExit(30000));

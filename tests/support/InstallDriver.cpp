@@ -2,7 +2,8 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 #include <stdexcept>
-#include "FormInspect.h"
+#include "AccessibleReader.h"
+#include "WizardTexts.h"
 
 namespace testsupport {
 namespace {
@@ -23,19 +24,20 @@ std::string ShellFolderPath(int csidl) {
 
 MessageBoxSeen QuickInstall() {
   SetupProcess setup(SetupExePath(), "");
-  ClickObject(setup, "btnKSAZ");
+  ClickNamed(setup, wizard::kQuickInstall);
   return FinishInstall(setup);
 }
 
 MessageBoxSeen CustomInstall(const std::string& folder) {
   SetupProcess setup(SetupExePath(), "");
-  ClickObject(setup, "btnZDY");
-  ClickObject(setup, "TextBox2_path");
+  ClickNamed(setup, wizard::kCustom);
+  ClickNamed(setup, wizard::kPathBox);
   setup.ReplaceFocusedText(folder);
-  const std::string typed =
-      WaitForField(setup.Window(), "TextBox2_path", "text", folder).Field("TextBox2_path", "text");
+  const AccessibleWindow window(setup.Window());
+  const auto box = window.WaitFor(wizard::kPathBox, [&folder](const Heard& h) { return h.Value == folder; });
+  const std::string typed = box ? box->Value : "";
   if (typed != folder) throw std::runtime_error("the path box holds '" + typed + "' instead of '" + folder + "'");
-  ClickObject(setup, "Button6");
+  ClickNamed(setup, wizard::kNext);
   return FinishInstall(setup);
 }
 

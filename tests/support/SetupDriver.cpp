@@ -210,6 +210,23 @@ void SetupProcess::ReplaceFocusedText(const std::string& text) {
   Settle(window_);
 }
 
+void SetupProcess::Press(WORD key, bool shift) {
+  std::vector<INPUT> keys;
+  auto add = [&keys](WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(in);
+  };
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  Settle(window_);
+}
+
 MessageBoxSeen SetupProcess::AnswerMessageBox(DWORD timeoutMs) { return AnswerMessageBoxOf(pid_, timeoutMs); }
 
 MessageBoxSeen AnswerMessageBoxOf(DWORD pid, DWORD timeoutMs) {

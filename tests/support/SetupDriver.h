@@ -42,6 +42,8 @@ class SetupProcess {
   void Click(int x, int y);
   // Selects all text of the focused object (Ctrl+A) and types text over it, as key presses (ASCII).
   void ReplaceFocusedText(const std::string& text);
+  // One key pressed and released as real input, with Shift held when asked, to the focused window.
+  void Press(WORD key, bool shift = false);
   // Waits for a message box of this process, returns what it says and presses its OK button.
   MessageBoxSeen AnswerMessageBox(DWORD timeoutMs = 60000);
   // Waits for the program's folder-browse dialog and closes it: with Cancel when folder is empty,

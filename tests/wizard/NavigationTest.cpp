@@ -1,35 +1,55 @@
-// The wizard's pages walked with real mouse input on the real program's window.
+// The wizard's pages walked with real mouse input on the real program's window, and read as a screen
+// reader reads them.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <algorithm>
 #include <string>
-#include "FormInspect.h"
+#include <vector>
+#include "AccessibleReader.h"
 #include "InstallDriver.h"
 #include "SetupDriver.h"
 #include "TestSupport.h"
+#include "WizardTexts.h"
 
-using testsupport::ClickObject;
-using testsupport::FormSnapshot;
-using testsupport::InspectForm;
+using testsupport::AccessibleWindow;
+using testsupport::ClickNamed;
+using testsupport::Heard;
 using testsupport::SetupExePath;
 using testsupport::SetupProcess;
-using testsupport::WaitForField;
+using namespace wizard;
 
 namespace {
 
-const char kPages[][8] = {"Layout1", "Layout2", "Layout3", "Layout4"};
-
-// The page layout that is visible, or a list of them when that is not exactly one.
-std::string ShownPage(const FormSnapshot& s) {
+// The page shown, known by an object only it shows; a list of them when that is not exactly one.
+std::string ShownPage(const AccessibleWindow& window) {
+  const std::pair<const char*, std::string> marks[] = {
+      {"welcome", kQuickInstall}, {"custom", kBrowse}, {"progress", kFinish}, {"maintenance", kRepair}};
+  const std::vector<Heard> children = window.Children();
   std::string shown;
-  for (const char* page : kPages)
-    if (s.Field(page, "visible") == "1") shown += shown.empty() ? page : std::string(",") + page;
+  for (const auto& [page, mark] : marks) {
+    const bool there = std::any_of(children.begin(), children.end(), [&](const Heard& h) { return h.Name == mark; });
+    if (!there) continue;
+    if (!shown.empty()) shown += ',';
+    shown += page;
+  }
   return shown;
 }
 
+// The page shown once it is `page`, or after 60 seconds.
+std::string WaitForPage(const AccessibleWindow& window, const std::string& page) {
+  for (const DWORD start = GetTickCount();; Sleep(100)) {
+    const std::string shown = ShownPage(window);
+    if (shown == page || GetTickCount() - start > 60000) return shown;
+  }
+}
+
+bool Checked(const Heard& h) { return h.Is(STATE_SYSTEM_CHECKED); }
+bool Unchecked(const Heard& h) { return !h.Is(STATE_SYSTEM_CHECKED); }
+
 // Clicks into the path box and types text over all of its text.
 void TypePath(SetupProcess& setup, const std::string& text) {
-  ClickObject(setup, "TextBox2_path");
+  ClickNamed(setup, kPathBox);
   setup.ReplaceFocusedText(text);
 }
 
@@ -45,82 +65,72 @@ class Navigation : public ::testing::Test {
 
 }  // namespace
 
-// The page table, the agreement gate both ways, and going back keeping the typed folder, which
-// "快速安装" then installs into.
+// The pages, the agreement gate both ways, and going back keeping the typed folder, which "快速安装"
+// then installs into.
 TEST_F(Navigation, PagesGateAndTypedFolder) {
   SetupProcess setup(SetupExePath(), "");
-  const HWND w = setup.Window();
-  FormSnapshot s = InspectForm(w);
-  const std::string baseDir = s.Form.at("BaseDir");
-  EXPECT_EQ(ShownPage(s), "Layout1");
+  const AccessibleWindow window(setup.Window());
+  EXPECT_EQ(WaitForPage(window, "welcome"), "welcome");
 
-  // Cleared: "快速安装" disabled, "自定义" lets clicks through while looking the same.
-  ClickObject(setup, "CheckBox1");
-  s = WaitForField(w, "CheckBox1", "checked", "0");
-  EXPECT_EQ(s.Field("btnKSAZ", "enabled"), "0");
-  EXPECT_EQ(s.Field("btnZDY", "hittest"), "0");
-  EXPECT_EQ(s.Field("btnZDY", "cursor"), "hand");
+  // Cleared: neither "快速安装" nor "自定义" is available.
+  ClickNamed(setup, kAgree);
+  EXPECT_FALSE(window.WaitFor(kAgree, Unchecked)->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(window.Child(kQuickInstall)->Is(STATE_SYSTEM_UNAVAILABLE));
+  EXPECT_TRUE(window.Child(kCustom)->Is(STATE_SYSTEM_UNAVAILABLE));
   // Neither leads anywhere; the tick after them shows they have been handled.
-  ClickObject(setup, "btnZDY");
-  ClickObject(setup, "btnKSAZ");
-  ClickObject(setup, "CheckBox1");
-  s = WaitForField(w, "CheckBox1", "checked", "1");
-  EXPECT_EQ(ShownPage(s), "Layout1");
-  EXPECT_EQ(s.Form.at("InstallDir"), baseDir);
-  EXPECT_EQ(s.Form.at("Timer1.Enabled"), "0");
+  ClickNamed(setup, kCustom);
+  ClickNamed(setup, kQuickInstall);
+  ClickNamed(setup, kAgree);
+  EXPECT_TRUE(window.WaitFor(kAgree, Checked)->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_EQ(ShownPage(window), "welcome");
   // Ticked again: both ways forward work.
-  EXPECT_EQ(s.Field("btnKSAZ", "enabled"), "1");
-  EXPECT_EQ(s.Field("btnZDY", "hittest"), "1");
+  EXPECT_FALSE(window.Child(kQuickInstall)->Is(STATE_SYSTEM_UNAVAILABLE));
+  EXPECT_FALSE(window.Child(kCustom)->Is(STATE_SYSTEM_UNAVAILABLE));
 
-  ClickObject(setup, "btnZDY");
-  s = WaitForField(w, "Layout2", "visible", "1");
-  EXPECT_EQ(ShownPage(s), "Layout2");
-  for (const char* always : {"Image1", "Text1", "Text2", "Image4"}) EXPECT_EQ(s.Field(always, "visible"), "1") << always;
+  ClickNamed(setup, kCustom);
+  EXPECT_EQ(WaitForPage(window, "custom"), "custom");
+  for (const std::string& always : {kGreeting, kSlogan}) EXPECT_TRUE(window.Child(always)) << always;
 
   TypePath(setup, "C:\\typed");
-  ClickObject(setup, "Button5");
-  EXPECT_EQ(ShownPage(WaitForField(w, "Layout1", "visible", "1")), "Layout1");
-  ClickObject(setup, "btnZDY");
-  s = WaitForField(w, "Layout2", "visible", "1");
-  EXPECT_EQ(ShownPage(s), "Layout2");
-  EXPECT_EQ(s.Field("TextBox2_path", "text"), "C:\\typed");
+  ClickNamed(setup, kBack);
+  EXPECT_EQ(WaitForPage(window, "welcome"), "welcome");
+  ClickNamed(setup, kCustom);
+  EXPECT_EQ(WaitForPage(window, "custom"), "custom");
+  EXPECT_EQ(window.Child(kPathBox)->Value, "C:\\typed");
 
-  ClickObject(setup, "Button5");
-  WaitForField(w, "Layout1", "visible", "1");
-  ClickObject(setup, "btnKSAZ");
-  s = WaitForField(w, "Layout3", "visible", "1");
-  EXPECT_EQ(ShownPage(s), "Layout3");
-  EXPECT_EQ(s.Form.at("InstallDir"), "C:\\typed\\Nimbara\\");
+  ClickNamed(setup, kBack);
+  EXPECT_EQ(WaitForPage(window, "welcome"), "welcome");
+  ClickNamed(setup, kQuickInstall);
+  EXPECT_EQ(WaitForPage(window, "progress"), "progress");
   EXPECT_EQ(setup.AnswerMessageBox(120000).Text, kInstallDone);
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_TRUE(testsupport::FileExists("C:\\typed\\Nimbara\\Korvane.exe"));
 }
 
-// "浏览. . ." opens the system's folder dialog at InstallDir, modal, with the instruction text. Cancel
-// puts InstallDir back into the box over what was typed; OK puts the chosen folder there, a drive root
-// with its backslash.
+// "浏览. . ." opens the system's folder dialog, modal, with the instruction text. Cancel puts the
+// installation folder (Program Files until an install starts) into the box over what was typed; OK puts
+// the chosen folder there, a drive root with its backslash, and leaves the installation folder as it was.
 TEST_F(Navigation, BrowseCancelAndChoose) {
   SetupProcess setup(SetupExePath(), "");
-  const HWND w = setup.Window();
-  const std::string baseDir = InspectForm(w).Form.at("BaseDir");
-  ClickObject(setup, "btnZDY");
-  WaitForField(w, "Layout2", "visible", "1");
+  const AccessibleWindow window(setup.Window());
+  const std::string baseDir = testsupport::ShellFolderPath(CSIDL_PROGRAM_FILES);
+  ClickNamed(setup, kCustom);
   struct Row {
     const char* choose;  // "" cancels
     std::string expected;
   };
-  const Row rows[] = {{"", baseDir}, {"C:\\", "C:\\"}};
+  const Row rows[] = {{"", baseDir}, {"C:\\", "C:\\"}, {"", baseDir}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.choose);
     TypePath(setup, "C:\\typed");
-    ClickObject(setup, "Button4");
+    ClickNamed(setup, kBrowse);
     const testsupport::FolderDialogSeen seen = setup.AnswerFolderDialog(row.choose);
     EXPECT_EQ(seen.Instruction, kFolderCaption);
     EXPECT_TRUE(seen.OwnerDisabled);
-    const FormSnapshot s = WaitForField(w, "TextBox2_path", "text", row.expected);
-    EXPECT_EQ(s.Field("TextBox2_path", "text"), row.expected);
-    EXPECT_EQ(s.Form.at("InstallDir"), baseDir);
-    EXPECT_EQ(ShownPage(s), "Layout2");
+    const auto box = window.WaitFor(kPathBox, [&row](const Heard& h) { return h.Value == row.expected; });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Value, row.expected);
+    EXPECT_EQ(ShownPage(window), "custom");
   }
 }
 
@@ -128,34 +138,33 @@ TEST_F(Navigation, BrowseCancelAndChoose) {
 TEST_F(Navigation, CloseAndCancelEndTheProgram) {
   struct Row {
     const char* arguments;
-    const char* button;
+    std::string button;
   };
-  for (const Row& row : {Row{"", "BitmapStateButton2"}, Row{"uninstall", "Button2"}}) {
-    SCOPED_TRACE(row.button);
+  for (const Row& row : {Row{"", kClose}, Row{"uninstall", kCancel}}) {
+    SCOPED_TRACE(row.arguments);
     SetupProcess setup(SetupExePath(), row.arguments);
-    ClickObject(setup, row.button);
+    ClickNamed(setup, row.button);
     EXPECT_TRUE(setup.WaitForExit(20000));
   }
 }
 
 // The minimise button takes the window to the taskbar during an install; the progress page stays and
-// the extraction finishes as usual.
+// the extraction finishes as usual, into Program Files.
 TEST_F(Navigation, MinimiseKeepsThePageAndTheExtraction) {
   SetupProcess setup(SetupExePath(), "");
   const HWND w = setup.Window();
-  ClickObject(setup, "btnKSAZ");
-  WaitForField(w, "Layout3", "visible", "1");
-  ClickObject(setup, "BitmapStateButton1");
+  const AccessibleWindow window(w);
+  ClickNamed(setup, kQuickInstall);
+  EXPECT_EQ(WaitForPage(window, "progress"), "progress");
+  ClickNamed(setup, kMinimise);
   for (const DWORD start = GetTickCount(); IsWindowVisible(w) && GetTickCount() - start < 15000;) Sleep(100);
   EXPECT_FALSE(IsWindowVisible(w));
   EXPECT_TRUE(IsIconic(GetWindow(w, GW_OWNER)));
-  const FormSnapshot s = InspectForm(w);
-  EXPECT_EQ(ShownPage(s), "Layout3");
-  const std::string installDir = s.Form.at("InstallDir");
-  EXPECT_EQ(installDir, s.Form.at("BaseDir") + "\\Nimbara\\");
+  EXPECT_TRUE(window.Client().Is(STATE_SYSTEM_INVISIBLE));
+  EXPECT_EQ(ShownPage(window), "progress");
 
   const testsupport::MessageBoxSeen box = setup.AnswerMessageBox(120000);
   EXPECT_EQ(box.Text, kInstallDone);
   EXPECT_TRUE(setup.WaitForExit(30000));
-  EXPECT_TRUE(testsupport::FileExists(installDir + "Korvane.exe"));
+  EXPECT_TRUE(testsupport::FileExists(testsupport::ShellFolderPath(CSIDL_PROGRAM_FILES) + "\\Nimbara\\Korvane.exe"));
 }

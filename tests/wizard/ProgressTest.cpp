@@ -95,3 +95,18 @@ TEST_F(Progress, TimerReachingFullFirstWaitsForCompletion) {
   EXPECT_TRUE(form_->btnOver->Enabled());
   EXPECT_EQ(form_->ProgressBar1->Value(), 100);
 }
+
+// The maintenance page's "下一步" with "修复软件" selected: the repair flag is set, the button's caption
+// becomes "完成", the progress page shows, and the repair ends with its own message.
+TEST_F(Progress, RepairFromTheMaintenancePage) {
+  form_->btnKSAZ->Tag = 0;
+  form_->ShowPage(*form_->Layout4, *form_->Rectangle1);
+  form_->RadioButton2->SetIsChecked(true);
+  form_->Button3Click();
+  EXPECT_EQ(form_->btnKSAZ->Tag, 1);
+  EXPECT_EQ(form_->Button3->Text(), "\xCD\xEA\xB3\xC9");  // 完成
+  EXPECT_TRUE(form_->Layout3->Visible());
+  EXPECT_FALSE(form_->Layout4->Visible());
+  EXPECT_EQ(Complete().Text, kRepaired);
+  EXPECT_TRUE(form_->btnOver->Enabled());
+}
