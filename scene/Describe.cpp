@@ -17,6 +17,12 @@ std::string Hex(Color c) {
   return buf;
 }
 
+// left,top,right,bottom
+std::string Pixels(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
 const char* AlignName(TextAlign a) {
   return a == TextAlign::Leading ? "leading" : a == TextAlign::Trailing ? "trailing" : "center";
 }
@@ -33,7 +39,8 @@ std::string DescribeScene(const TvxScene& scene, const std::string& sceneName) {
                        "\tvisible=" + (o.Visible() ? "1" : "0") + "\thittest=" + (o.HitTest() ? "1" : "0") +
                        "\tenabled=" + (o.Enabled() ? "1" : "0") + "\ttag=" + std::to_string(o.Tag) +
                        "\ttab=" + std::to_string(o.TabOrder) + "\tcursor=" +
-                       (o.Cursor == CursorKind::Hand ? "hand" : "default");
+                       (o.Cursor == CursorKind::Hand ? "hand" : "default") +
+                       "\tclient=" + Pixels(scene.ToDevice(o.AbsoluteRect()));
     o.DescribeFields(line);
     out += line + "\n";
   });

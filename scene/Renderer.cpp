@@ -6,18 +6,22 @@ namespace {
 
 constexpr float kTextBleed = 4;  // how far a line of text may reach above or below its box
 
-// Whether what an object draws of its own can reach the area being drawn. A line of text is never
-// broken or cut and may run past its box sideways, so for text only the rows count.
-bool Reaches(const TvxObject& o, const Gdiplus::RectF& r, const Gdiplus::RectF& area) {
-  if (dynamic_cast<const TvxTextControl*>(&o))
-    return r.Y - kTextBleed < area.Y + area.Height && area.Y < r.Y + r.Height + kTextBleed;
+// Whether what an object draws of its own can reach the area being drawn (both in window pixels). A
+// line of text is never broken or cut and may run past its box sideways, so for text only the rows
+// count.
+bool Reaches(const TvxObject& o, const Gdiplus::RectF& r, const Canvas& canvas) {
+  const Gdiplus::RectF& area = canvas.Area;
+  if (dynamic_cast<const TvxTextControl*>(&o)) {
+    const float bleed = canvas.Scale.Length(kTextBleed);
+    return r.Y - bleed < area.Y + area.Height && area.Y < r.Y + r.Height + bleed;
+  }
   return Overlaps(r, area);
 }
 
 }  // namespace
 
-Renderer::Renderer(HWND window, int width, int height)
-    : surface_(window, width, height), assets_(surface_.Target()) {}
+Renderer::Renderer(HWND window, int width, int height, const DisplayScale& scale)
+    : scale_(scale), surface_(window, width, height), assets_(surface_.Target(), scale) {}
 
 Renderer::~Renderer() = default;
 
@@ -30,7 +34,7 @@ void Renderer::Paint(TvxScene& scene, const RECT* area, double now) {
   {
     Gdiplus::Graphics g(&surface_.Target());
     SetQuality(g);
-    Canvas canvas{g, scene, assets_,
+    Canvas canvas{g, scene, assets_, scale_,
                   Gdiplus::RectF(static_cast<Gdiplus::REAL>(pixels.left), static_cast<Gdiplus::REAL>(pixels.top),
                                  static_cast<Gdiplus::REAL>(pixels.right - pixels.left),
                                  static_cast<Gdiplus::REAL>(pixels.bottom - pixels.top)),
@@ -43,9 +47,12 @@ void Renderer::Paint(TvxScene& scene, const RECT* area, double now) {
 
 void Renderer::Draw(Canvas& canvas, TvxObject& o, float originX, float originY) {
   if (!o.Visible()) return;
-  const RectF r{originX + o.Bounds().X, originY + o.Bounds().Y, o.Bounds().Width, o.Bounds().Height};
-  if (Reaches(o, ToGdip(r), canvas.Area)) o.Paint(canvas, r);
-  for (int i = 0; i < o.ChildrenCount(); ++i) Draw(canvas, *o.Children(i), r.X, r.Y);
+  const RectF design{originX + o.Bounds().X, originY + o.Bounds().Y, o.Bounds().Width, o.Bounds().Height};
+  const RECT px = scale_.Pixels(design);
+  const RectF r{static_cast<float>(px.left), static_cast<float>(px.top), static_cast<float>(px.right - px.left),
+                static_cast<float>(px.bottom - px.top)};
+  if (Reaches(o, ToGdip(r), canvas)) o.Paint(canvas, r);
+  for (int i = 0; i < o.ChildrenCount(); ++i) Draw(canvas, *o.Children(i), design.X, design.Y);
 }
 
 }  // namespace scene
