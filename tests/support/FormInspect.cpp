@@ -1,4 +1,5 @@
 #include "FormInspect.h"
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include "Inspection.h"
@@ -34,6 +35,13 @@ std::string FormSnapshot::Field(const std::string& object, const std::string& fi
   if (o == Objects.end()) return {};
   auto f = o->second.find(field);
   return f == o->second.end() ? std::string() : f->second;
+}
+
+RECT FormSnapshot::ClientRect(const std::string& object) const {
+  RECT r{};
+  const std::string pixels = Field(object, "client");
+  if (std::sscanf(pixels.c_str(), "%ld,%ld,%ld,%ld", &r.left, &r.top, &r.right, &r.bottom) != 4) return RECT{};
+  return r;
 }
 
 const Fields& FormSnapshot::operator[](const std::string& object) const {
@@ -88,17 +96,13 @@ void ClickObject(SetupProcess& setup, const std::string& object) {
   for (const DWORD start = GetTickCount();; Sleep(100)) {
     const FormSnapshot s = InspectForm(setup.Window());
     if (!s.Objects.count(object)) throw std::runtime_error("the form has no " + object);
-    // Positions are relative to the parent: add them up to the scene.
-    double x = 0, y = 0;
     bool shown = true;
-    for (std::string name = object; s.Objects.count(name); name = s.Field(name, "parent")) {
+    for (std::string name = object; s.Objects.count(name); name = s.Field(name, "parent"))
       shown = shown && s.Field(name, "visible") == "1";
-      x += std::stod(s.Field(name, "x"));
-      y += std::stod(s.Field(name, "y"));
-    }
     if (shown) {
-      setup.Click(static_cast<int>(x + std::stod(s.Field(object, "w")) / 2),
-                  static_cast<int>(y + std::stod(s.Field(object, "h")) / 2));
+      // Where it is drawn, at whatever DPI the program runs.
+      const RECT r = s.ClientRect(object);
+      setup.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
       return;
     }
     if (GetTickCount() - start > 60000) throw std::runtime_error(object + " is not visible");

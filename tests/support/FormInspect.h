@@ -19,6 +19,9 @@ struct FormSnapshot {
   const Fields& operator[](const std::string& object) const;
   // An object's field, or "" when the object or the field is missing.
   std::string Field(const std::string& object, const std::string& field) const;
+  // The pixels of the window's client area an object covers at the program's DPI (empty when the
+  // object is missing).
+  RECT ClientRect(const std::string& object) const;
 };
 
 FormSnapshot InspectForm(HWND form);
