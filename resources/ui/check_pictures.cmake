@@ -101,7 +101,7 @@ function(icon_images file expected)
   set(errors "${errors}" PARENT_SCOPE)
 endfunction()
 
-set(rows ${ui_pictures})
+ui_all_pictures(rows)
 while(rows)
   list(POP_FRONT rows name file w h)
   if(NOT EXISTS ${dir}/${file})

@@ -131,8 +131,8 @@ class Look : public ::testing::Test {
 
 }  // namespace
 
-// Every picture is stored at its size and format; the program icon has its six images and is the
-// icon of the form's and the taskbar window's classes.
+// Every picture is stored at its size and format; the program icon has its images for each display
+// scale and is the icon of the form's and the taskbar window's classes.
 TEST(Pictures, StoredSizesFormatsAndTheProgramIcon) {
   Gdiplus_ gdiplus;
   struct Row {
@@ -173,7 +173,9 @@ TEST(Pictures, StoredSizesFormatsAndTheProgramIcon) {
     const BYTE* entry = dir + 6 + 14 * i;  // GRPICONDIRENTRY
     images.insert({entry[0] ? entry[0] : 256, *reinterpret_cast<const WORD*>(entry + 6)});
   }
-  EXPECT_EQ(images, (std::multiset<std::pair<int, int>>{{48, 8}, {48, 32}, {32, 24}, {32, 32}, {16, 24}, {16, 32}}));
+  // 16 to 32: the small icon at 100 to 200 % display scale; 32 to 64: the large one.
+  EXPECT_EQ(images, (std::multiset<std::pair<int, int>>{{48, 8}, {48, 32}, {32, 24}, {32, 32}, {16, 24}, {16, 32},
+                                                        {64, 32}, {40, 32}, {24, 32}, {20, 32}}));
 
   const auto icon = reinterpret_cast<ULONG_PTR>(LoadIconA(module, "MAINICON"));
   ASSERT_NE(icon, 0u);
