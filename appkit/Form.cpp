@@ -1,6 +1,7 @@
 #include "Form.h"
 #include <stdexcept>
 #include "Ansi.h"
+#include "Dpi.h"
 #include "Timer.h"
 
 namespace appkit {
@@ -17,7 +18,9 @@ Form::Form(const FormParams& params) {
   wc.lpszClassName = params.ClassName;
   RegisterClassExW(&wc);  // fails harmlessly when the class is already there
 
-  RECT r{params.Left, params.Top, params.Left + params.ClientWidth, params.Top + params.ClientHeight};
+  const UINT dpi = ScreenDpi();
+  const int left = ToDpi(params.Left, dpi), top = ToDpi(params.Top, dpi);
+  RECT r{left, top, left + ToDpi(params.ClientWidth, dpi), top + ToDpi(params.ClientHeight, dpi)};
   AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
   // A Unicode window, so typed characters and IME results arrive as UTF-16 for the text box.
   handle_ = CreateWindowExW(params.ExStyle, params.ClassName, AnsiToWide(params.Caption).c_str(),

@@ -24,6 +24,7 @@ struct FormParams {
   const wchar_t* ClassName;  // distinct per form class, so tests and tools can find the window
   DWORD Style;
   DWORD ExStyle;
+  // Place and client size at 96 DPI; the window is created at the screen's DPI (ScreenDpi).
   int Left;
   int Top;
   int ClientWidth;
