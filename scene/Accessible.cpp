@@ -87,13 +87,11 @@ std::wstring PercentOf(const TvxProgressBar& bar) {
   return std::to_wstring(percent) + L"%";
 }
 
-// An object's place on the screen, in whole pixels.
+// An object's place on the screen: the pixels it is drawn on at the window's DPI.
 RECT ScreenRect(const TvxScene& scene, const TvxObject& o) {
-  const RectF r = o.AbsoluteRect();
-  POINT origin{0, 0};
-  ClientToScreen(scene.Window(), &origin);
-  const LONG left = std::lround(r.X), top = std::lround(r.Y);
-  return {origin.x + left, origin.y + top, origin.x + std::lround(r.X + r.Width), origin.y + std::lround(r.Y + r.Height)};
+  RECT r = scene.ToDevice(o.AbsoluteRect());
+  MapWindowPoints(scene.Window(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
 
 bool WindowFocused(const TvxScene& scene) { return GetFocus() == scene.Window(); }

@@ -1,5 +1,7 @@
 #include "Assets.h"
 #include <shlwapi.h>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 #include "Ansi.h"
 #include "Drawing.h"
@@ -37,13 +39,22 @@ std::unique_ptr<FontFamily> ResolveFamily(const std::wstring& face) {
   return std::make_unique<FontFamily>(L"Tahoma");
 }
 
-}  // namespace
+// The program's pictures are RCDATA resources; NAME-125 is NAME rendered at 125 % display scale.
+const LPCSTR kPictureType = MAKEINTRESOURCEA(10);  // RT_RCDATA
+constexpr char kScaleMark = '-';
+constexpr int kDesignPercent = 100;
 
-Bitmap* Assets::Picture(const std::string& name) {
-  auto [it, added] = pictures_.try_emplace(name);
-  if (!added) return it->second.get();
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// A picture resource decoded once into a premultiplied copy, so that nothing refers to the resource's
+// stream afterwards; null when it is missing or not a picture.
+std::unique_ptr<Bitmap> LoadPicture(const std::string& resource) {
   const HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC info = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HRSRC info = FindResourceA(module, resource.c_str(), kPictureType);
   HGLOBAL data = info ? LoadResource(module, info) : nullptr;
   const void* bytes = data ? LockResource(data) : nullptr;
   if (!bytes) return nullptr;
@@ -51,7 +62,6 @@ Bitmap* Assets::Picture(const std::string& name) {
   *reinterpret_cast<IStream**>(stream.put_void()) =
       SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(module, info));
   if (!stream) return nullptr;
-  // Decoded once into a premultiplied copy, so nothing refers to the stream afterwards.
   Bitmap decoded(stream.get());
   if (decoded.GetLastStatus() != Ok) return nullptr;
   auto copy = std::make_unique<Bitmap>(decoded.GetWidth(), decoded.GetHeight(), PixelFormat32bppPARGB);
@@ -60,7 +70,65 @@ Bitmap* Assets::Picture(const std::string& name) {
     g.Clear(Gdiplus::Color(0, 0, 0, 0));
     g.DrawImage(&decoded, 0, 0, decoded.GetWidth(), decoded.GetHeight());
   }
-  it->second = std::move(copy);
+  return copy;
+}
+
+// The picture drawn anew at width x height with high-quality filtering. Its edge pixels are filtered
+// with mirrored neighbours, not with the transparent outside, so that they keep their colour and a
+// tile still meets its neighbour seamlessly.
+std::unique_ptr<Bitmap> Resampled(Bitmap& picture, int width, int height) {
+  auto out = std::make_unique<Bitmap>(std::max(width, 1), std::max(height, 1), PixelFormat32bppPARGB);
+  Graphics g(out.get());
+  g.Clear(Gdiplus::Color(0, 0, 0, 0));
+  g.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+  g.SetPixelOffsetMode(PixelOffsetModeHalf);
+  ImageAttributes edges;
+  edges.SetWrapMode(WrapModeTileFlipXY);
+  g.DrawImage(&picture, Gdiplus::Rect(0, 0, std::max(width, 1), std::max(height, 1)), 0, 0,
+              static_cast<INT>(picture.GetWidth()), static_cast<INT>(picture.GetHeight()), UnitPixel, &edges);
+  return out;
+}
+
+BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR names) {
+  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(names)->push_back(Upper(name));
+  return TRUE;
+}
+
+}  // namespace
+
+const std::map<std::string, std::vector<int>>& Assets::Renders() {
+  if (!renders_.empty()) return renders_;
+  std::vector<std::string> names;
+  EnumResourceNamesA(GetModuleHandleW(nullptr), kPictureType, CollectName, reinterpret_cast<LONG_PTR>(&names));
+  for (const std::string& name : names) {
+    const size_t mark = name.find(kScaleMark);
+    if (mark == std::string::npos)
+      renders_[name].push_back(kDesignPercent);
+    else if (const int percent = std::atoi(name.c_str() + mark + 1); percent > 0)
+      renders_[name.substr(0, mark)].push_back(percent);
+  }
+  return renders_;
+}
+
+Bitmap* Assets::Picture(const std::string& name) {
+  auto [it, added] = pictures_.try_emplace(name);
+  if (!added) return it->second.get();
+  const auto renders = Renders().find(Upper(name));
+  if (renders == Renders().end()) return nullptr;
+  // The render for this scale, else the nearest larger one, else the largest.
+  const UINT dpi = scale_.Dpi();
+  auto atLeast = [dpi](int percent) { return static_cast<UINT>(percent) * appkit::kDesignDpi >= dpi * kDesignPercent; };
+  int source = 0;
+  for (const int percent : renders->second)
+    if (atLeast(percent) && (!source || percent < source)) source = percent;
+  if (!source) source = *std::max_element(renders->second.begin(), renders->second.end());
+  auto picture = LoadPicture(source == kDesignPercent ? name : name + kScaleMark + std::to_string(source));
+  if (picture && static_cast<UINT>(source) * appkit::kDesignDpi != dpi * kDesignPercent) {
+    // Its size at this scale: its design size (its size at 100 %) scaled.
+    auto side = [&](UINT pixels) { return scale_.Pixels(static_cast<float>(pixels) * kDesignPercent / source); };
+    picture = Resampled(*picture, side(picture->GetWidth()), side(picture->GetHeight()));
+  }
+  it->second = std::move(picture);
   return it->second.get();
 }
 
@@ -91,7 +159,8 @@ Font* Assets::FontFor(const FontSpec& spec) {
   if (!font) {
     auto& family = families_[spec.Family];
     if (!family) family = ResolveFamily(appkit::AnsiToWide(spec.Family));
-    font = std::make_unique<Font>(family.get(), spec.Size, spec.Bold ? FontStyleBold : FontStyleRegular, UnitPixel);
+    font = std::make_unique<Font>(family.get(), scale_.Length(spec.Size), spec.Bold ? FontStyleBold : FontStyleRegular,
+                                  UnitPixel);
   }
   return font.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What painting reuses from one frame to the next: pictures from the program's resources, their
-// tilings, fonts, and pictures a painter draws once and copies while they stay the same.
+// tilings, fonts, and pictures a painter draws once and copies while they stay the same; all at one
+// display scale.
 #include <windows.h>
 #include <objidl.h>  // PROPID and IStream, left out by WIN32_LEAN_AND_MEAN
 #include <gdiplus.h>
@@ -9,7 +10,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 #include "Objects.h"
+#include "Scale.h"
 
 namespace scene {
 
@@ -17,16 +20,19 @@ namespace scene {
 class Assets {
  public:
   // Text is measured as it is drawn on `surface`.
-  explicit Assets(Gdiplus::Bitmap& surface) : surface_(surface) {}
+  Assets(Gdiplus::Bitmap& surface, const DisplayScale& scale) : surface_(surface), scale_(scale) {}
   Assets(const Assets&) = delete;
   Assets& operator=(const Assets&) = delete;
 
-  // A picture from the program's RCDATA resources by name; null when there is none.
+  // A picture from the program's RCDATA resources by name, at the display scale: the render made for
+  // that scale (NAME-PERCENT, NAME itself at 100 %), or else the nearest larger render scaled down
+  // with high-quality filtering (the largest scaled up, above them all). Null when there is none.
   Gdiplus::Bitmap* Picture(const std::string& name);
   // The picture repeated at its own size over width x height, made once.
   Gdiplus::Bitmap* Tiled(const std::string& name, Gdiplus::Bitmap& picture, int width, int height);
+  // The font at the display scale (its size is given in design units).
   Gdiplus::Font* FontFor(const FontSpec& spec);
-  // Width of the first `count` characters of text in font, as drawn.
+  // Width of the first `count` characters of text in font, as drawn, in window pixels.
   float TextWidth(const FontSpec& font, const std::wstring& text, int count);
 
   // The picture that `paint` draws on a transparent width x height, kept as `part` of `owner`; drawn
@@ -41,7 +47,12 @@ class Assets {
     std::unique_ptr<Gdiplus::Bitmap> Image;
   };
 
+  // The percentages a picture is rendered at, by picture name; read from the resources once.
+  const std::map<std::string, std::vector<int>>& Renders();
+
   Gdiplus::Bitmap& surface_;
+  const DisplayScale scale_;
+  std::map<std::string, std::vector<int>> renders_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> tiled_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;

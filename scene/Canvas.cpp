@@ -24,9 +24,9 @@ const Style& PlainStyle() {
 
 }  // namespace
 
-const Style& Canvas::StyleFor(const TvxObject& o) const {
+Style Canvas::StyleFor(const TvxObject& o) const {
   const Style* style = Scene.StyleOf(o);
-  return style ? *style : PlainStyle();
+  return ScaledStyle(style ? *style : PlainStyle(), Scale);
 }
 
 void Canvas::DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::RectF& r) {
@@ -42,8 +42,27 @@ void Canvas::DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::
       G.DrawImage(tiled, part, part.X - r.X, part.Y - r.Y, part.Width, part.Height, UnitPixel);
     return;
   }
-  const float scale = std::min(r.Width / pw, r.Height / ph);
-  const float w = pw * scale, h = ph * scale;
+  // A picture that fits its box at its own size, filling it one way, is drawn at that size, pixel for
+  // pixel at whole pixels. A picture made for the scale and its box, both rounded to whole pixels on
+  // their own, may differ by a pixel: it is neither stretched nor shrunk for that, so it stays sharp,
+  // and a pixel more than its box is cut off, so it stays within it.
+  if (pw <= r.Width + 1 && ph <= r.Height + 1 && (pw >= r.Width - 1 || ph >= r.Height - 1)) {
+    auto at = [](float start, float room, float size) {
+      return static_cast<INT>(std::floor(start + (room - size) / 2 + 0.5f));
+    };
+    const Gdiplus::Rect to(at(r.X, r.Width, pw), at(r.Y, r.Height, ph), static_cast<INT>(pw), static_cast<INT>(ph));
+    if (pw <= r.Width && ph <= r.Height) {
+      G.DrawImage(picture, to);
+      return;
+    }
+    const GraphicsState saved = G.Save();
+    G.SetClip(r, CombineModeIntersect);
+    G.DrawImage(picture, to);
+    G.Restore(saved);
+    return;
+  }
+  const float fit = std::min(r.Width / pw, r.Height / ph);
+  const float w = pw * fit, h = ph * fit;
   G.DrawImage(picture, Gdiplus::RectF(r.X + (r.Width - w) / 2, r.Y + (r.Height - h) / 2, w, h));
 }
 

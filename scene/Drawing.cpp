@@ -110,7 +110,7 @@ void DrawShape(Graphics& g, const Shape& shape, const Gdiplus::RectF& r, bool ro
   }
   if (shape.Outline) {
     SolidBrush ink(ToGdip(Faded(shape.Outline, opacity)));
-    auto ring = Ring(r, shape.Radius, round, 1);
+    auto ring = Ring(r, shape.Radius, round, shape.OutlineWidth);
     g.FillPath(&ink, ring.get());
   }
 }
@@ -122,7 +122,7 @@ void DrawShadow(Graphics& g, const Shadow& shadow, const Gdiplus::RectF& r, floa
   auto core = ShapePath(at, radius, round);
   SolidBrush coreBrush(ToGdip(Faded(shadow.Argb, opacity)));
   g.FillPath(&coreBrush, core.get());
-  auto rim = Ring(Inset(at, -0.5f), radius + 0.5f, round, 0.5f);
+  auto rim = Ring(Inset(at, -shadow.Rim), radius + shadow.Rim, round, shadow.Rim);
   SolidBrush rimBrush(ToGdip(Faded(shadow.Argb, opacity / 2)));
   g.FillPath(&rimBrush, rim.get());
 }

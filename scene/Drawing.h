@@ -40,10 +40,11 @@ bool Overlaps(const Gdiplus::RectF& a, const Gdiplus::RectF& b);
 std::unique_ptr<Gdiplus::GraphicsPath> ShapePath(const Gdiplus::RectF& r, float radius, bool round);
 // Fills a shape over r and draws its outline just inside r.
 void DrawShape(Gdiplus::Graphics& g, const Shape& shape, const Gdiplus::RectF& r, bool round, float opacity);
-// A soft shadow: the shape at its offset, with a faint rim half a pixel around it.
+// A soft shadow: the shape at its offset, with a fainter rim around it.
 void DrawShadow(Gdiplus::Graphics& g, const Shadow& shadow, const Gdiplus::RectF& r, float radius, bool round,
                 float opacity);
-// A glow along the inside of a rounded rectangle's edge, fading out towards its middle.
+// A glow along the inside of a rounded rectangle's edge, fading out towards its middle in rings of
+// one pixel.
 void DrawInnerGlow(Gdiplus::Graphics& g, const Glow& glow, const Gdiplus::RectF& r, float radius);
 // The check box's tick, drawn for a box of any side.
 void DrawTick(Gdiplus::Graphics& g, const Gdiplus::RectF& box, Color ink);

@@ -227,7 +227,13 @@ TvxTextBox* SceneInput::FocusedTextBox() const {
 }
 
 int SceneInput::CaretIndexAt(const TvxTextBox& box, int x) const {
-  return box.CaretIndexAt(static_cast<float>(x) - box.AbsoluteRect().X);
+  return box.CaretIndexAt(static_cast<float>(x - scene_.ToDevice(box.AbsoluteRect()).left));
+}
+
+void SceneInput::Rescaled(UINT fromDpi, UINT toDpi) {
+  if (!dragging_ || !fromDpi) return;
+  dragOffset_ = {MulDiv(dragOffset_.x, static_cast<int>(toDpi), static_cast<int>(fromDpi)),
+                 MulDiv(dragOffset_.y, static_cast<int>(toDpi), static_cast<int>(fromDpi))};
 }
 
 void SceneInput::ShowFocusCues() {

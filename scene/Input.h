@@ -14,6 +14,8 @@ class SceneInput {
   explicit SceneInput(TvxScene& scene) : scene_(scene) {}
   // True when the message was the scene's; result then holds the answer.
   bool Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  // The window's DPI changes: a window being dragged keeps the same point of it under the cursor.
+  void Rescaled(UINT fromDpi, UINT toDpi);
 
  private:
   void MouseDown(int x, int y);
@@ -34,7 +36,7 @@ class SceneInput {
 
   TvxScene& scene_;
   bool dragging_ = false;
-  POINT dragOffset_{};  // cursor minus window origin, on the screen
+  POINT dragOffset_{};  // cursor minus window origin, on the screen, in pixels
   bool tracking_ = false;
 };
 

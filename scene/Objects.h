@@ -57,7 +57,7 @@ struct RectF {
 
 struct FontSpec {
   std::string Family;  // ANSI face name, e.g. "宋体" in GBK
-  float Size = 11;     // pixels
+  float Size = 11;     // pixels at 96 DPI
   bool Bold = false;
 };
 
@@ -100,8 +100,9 @@ class TvxObject {
   TvxObject& AddChild(std::unique_ptr<TvxObject> child);
   TvxScene* Scene() const { return scene_; }
 
-  // Geometry relative to the parent. A docked object's position and size follow its parent's
-  // (see TvxScene::Realign); the values given are then replaced by the resolved ones.
+  // Geometry relative to the parent, in design units (pixels at 96 DPI). A docked object's position
+  // and size follow its parent's (see TvxScene::Realign); the values given are then replaced by the
+  // resolved ones.
   const RectF& Bounds() const { return bounds_; }
   void SetBounds(const RectF& bounds);
   Align Alignment = Align::None;
@@ -140,7 +141,7 @@ class TvxObject {
   float AnimatedValue(const std::string& property, double now, float fallback) const;
 
   // Paints what the object shows of its own (its children come after) over r, its bounds in window
-  // pixels. Kinds that show nothing keep this.
+  // pixels at the scene's display scale (Canvas). Kinds that show nothing keep this.
   virtual void Paint(Canvas&, const RectF&) {}
 
  protected:
@@ -305,8 +306,8 @@ class TvxTextBox : public TvxObject {
   void DeleteBackward();
   void DeleteForward();
 
-  // The caret position nearest to x, in the box's own coordinates, by where the text lay when the box
-  // was last drawn.
+  // The caret position nearest to x, in window pixels from the box's left edge, by where the text lay
+  // when the box was last drawn.
   int CaretIndexAt(float x) const;
 
   // Also places the text: at the style's inset, scrolled as far as the caret needs.
@@ -319,7 +320,8 @@ class TvxTextBox : public TvxObject {
   std::wstring text_;
   int caret_ = 0;
   int anchor_ = 0;
-  // Where the text lay when last drawn: its left edge within the box, and how far it was scrolled.
+  // Where the text lay when last drawn, in window pixels: its left edge within the box, and how far
+  // it was scrolled.
   float textLeft_ = 0;
   float scroll_ = 0;
 };

@@ -10,12 +10,13 @@ namespace {
 // The stock controls' looks where the style book says nothing else.
 constexpr float kDisabledOpacity = 0.5f;
 constexpr Color kDisabledText = 0xFF8D8D8D;
-constexpr Color kHotSheen = 0x48FFFFFF;  // over the face of a button under the mouse
+constexpr Color kHotSheen = 0x48FFFFFF;  // over the face of a button under the mouse, inside its outline
 constexpr float kCaptionGap = 4;         // between a check box's box and its caption
+constexpr float kCaretWidth = 1;
 
 // A check box or a radio button: the box at the left, its mark, and the caption after it.
 void PaintCheck(Canvas& c, const TvxTextControl& control, bool checked, const Gdiplus::RectF& r) {
-  const Style& s = c.StyleFor(control);
+  const Style s = c.StyleFor(control);
   const bool enabled = control.AbsoluteEnabled();
   const float opacity = enabled ? 1 : kDisabledOpacity;
   const float side = s.BoxSize > 0 ? s.BoxSize : std::min(r.Width, r.Height);
@@ -34,7 +35,8 @@ void PaintCheck(Canvas& c, const TvxTextControl& control, bool checked, const Gd
       DrawTick(c.G, box, ink);
     }
   }
-  const Gdiplus::RectF caption(box.X + side + kCaptionGap, r.Y, std::max(0.f, r.Width - side - kCaptionGap), r.Height);
+  const float gap = static_cast<float>(c.Scale.Pixels(kCaptionGap));
+  const Gdiplus::RectF caption(box.X + side + gap, r.Y, std::max(0.f, r.Width - side - gap), r.Height);
   c.DrawCaption(control, caption, enabled ? Pick(s.Text, control.TextColor) : kDisabledText);
 }
 
@@ -59,7 +61,7 @@ void TvxText::Paint(Canvas& c, const RectF& at) { c.DrawCaption(*this, ToGdip(at
 
 void TvxButton::Paint(Canvas& c, const RectF& at) {
   const Gdiplus::RectF r = ToGdip(at);
-  const Style& s = c.StyleFor(*this);
+  const Style s = c.StyleFor(*this);
   const Interaction& st = c.Scene.State();
   const bool enabled = AbsoluteEnabled();
   const bool pressed = enabled && st.Pressed == this && st.PressedInside;
@@ -67,7 +69,8 @@ void TvxButton::Paint(Canvas& c, const RectF& at) {
   DrawShape(c.G, s.Box, r, false, enabled ? 1 : kDisabledOpacity);
   if (hot) {
     SolidBrush sheen(ToGdip(kHotSheen));
-    auto face = ShapePath(Inset(r, 1), std::max(0.f, s.Box.Radius - 1), false);
+    const float outline = s.Box.OutlineWidth;
+    auto face = ShapePath(Inset(r, outline), std::max(0.f, s.Box.Radius - outline), false);
     c.G.FillPath(&sheen, face.get());
   }
   if (pressed) DrawInnerGlow(c.G, s.PressedGlow, r, s.Box.Radius);
@@ -88,7 +91,7 @@ void TvxRadioButton::Paint(Canvas& c, const RectF& at) { PaintCheck(c, *this, Is
 
 void TvxTextBox::Paint(Canvas& c, const RectF& at) {
   const Gdiplus::RectF r = ToGdip(at);
-  const Style& s = c.StyleFor(*this);
+  const Style s = c.StyleFor(*this);
   DrawShape(c.G, s.Box, r, false, 1);
   const Gdiplus::RectF inner = Inside(r, s.Content);
   auto widthOf = [&](int count) { return c.Cache.TextWidth(Font, Text(), count); };
@@ -117,15 +120,16 @@ void TvxTextBox::Paint(Canvas& c, const RectF& at) {
                    Gdiplus::RectF(x0, inner.Y, 100000.f, inner.Height), &format, &brush);
   }
   if (focused) {
-    Pen caret(ToGdip(ink), 1);
-    c.G.DrawLine(&caret, PointF(x0 + caretX + 0.5f, inner.Y), PointF(x0 + caretX + 0.5f, inner.Y + inner.Height));
+    const float width = static_cast<float>(c.Scale.Line(kCaretWidth)), x = x0 + caretX + width / 2;
+    Pen caret(ToGdip(ink), width);
+    c.G.DrawLine(&caret, PointF(x, inner.Y), PointF(x, inner.Y + inner.Height));
   }
   c.G.Restore(saved);
 }
 
 void TvxProgressBar::Paint(Canvas& c, const RectF& at) {
   const Gdiplus::RectF r = ToGdip(at);
-  const Style& s = c.StyleFor(*this);
+  const Style s = c.StyleFor(*this);
   const float share = Max > Min ? std::clamp((Value() - Min) / (Max - Min), 0.f, 1.f) : 0;
   const bool horizontal = Direction == Orientation::Horizontal;
   auto indicatorIn = [&](const Gdiplus::RectF& box) {
@@ -145,9 +149,10 @@ void TvxProgressBar::Paint(Canvas& c, const RectF& at) {
   if (share <= 0 || !horizontal || s.HighlightWidth <= 0) return;
 
   // The band moves along the indicator in whole pixels, shown only within the indicator less the
-  // inset at both ends.
+  // inset at both ends. Its animated position is in design units.
   const Gdiplus::RectF indicator = indicatorIn(r);
-  const float x = std::round(AnimatedValue("Highlight.Position.X", c.Now, -s.HighlightWidth));
+  const float waiting = -s.HighlightWidth / c.Scale.Factor();  // left of the indicator, until it starts
+  const float x = std::round(c.Scale.Length(AnimatedValue("Highlight.Position.X", c.Now, waiting)));
   const Gdiplus::RectF band(indicator.X + x, indicator.Y, s.HighlightWidth, indicator.Height);
   const Gdiplus::RectF window(indicator.X + s.HighlightInset, indicator.Y, indicator.Width - 2 * s.HighlightInset,
                               indicator.Height);

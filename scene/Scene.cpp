@@ -1,7 +1,6 @@
 #include "Scene.h"
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include "Accessible.h"
 #include "Input.h"
 #include "Renderer.h"
@@ -11,28 +10,26 @@ namespace {
 
 // Posted to the scene's window to draw once after a burst of changes.
 constexpr UINT kRenderMessage = WM_APP + 0x0F00;
+// Windows 10 1703 asks the size a window wants at another DPI before it suggests one (winuser.h has
+// it only for newer targets).
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 void Visit(TvxObject& o, const std::function<void(TvxObject&)>& visit) {
   visit(o);
   for (int i = 0; i < o.ChildrenCount(); ++i) Visit(*o.Children(i), visit);
 }
 
-// The pixels an area of the scene touches, within the window.
-RECT PixelsOf(const RectF& r, int width, int height) {
-  RECT out{static_cast<LONG>(std::floor(r.X)), static_cast<LONG>(std::floor(r.Y)),
-           static_cast<LONG>(std::ceil(r.X + r.Width)), static_cast<LONG>(std::ceil(r.Y + r.Height))};
-  const RECT window{0, 0, width, height};
-  IntersectRect(&out, &out, &window);
-  return out;
-}
-
-// Later children lie over earlier ones, and children over their parent.
-TvxObject* HitAt(TvxObject& o, float x, float y) {
+// Later children lie over earlier ones, and children over their parent. origin: where o's parent
+// lies, in design units; (x, y): a point in window pixels.
+TvxObject* HitAt(const DisplayScale& scale, TvxObject& o, float originX, float originY, float x, float y) {
   if (!o.Visible()) return nullptr;
   const RectF& b = o.Bounds();
+  const RectF design{originX + b.X, originY + b.Y, b.Width, b.Height};
   for (int i = o.ChildrenCount() - 1; i >= 0; --i)
-    if (TvxObject* hit = HitAt(*o.Children(i), x - b.X, y - b.Y)) return hit;
-  return o.TakesMouse() && b.Contains(x, y) ? &o : nullptr;
+    if (TvxObject* hit = HitAt(scale, *o.Children(i), design.X, design.Y, x, y)) return hit;
+  if (!o.TakesMouse()) return nullptr;
+  const RECT px = scale.Pixels(design);
+  return x >= px.left && x < px.right && y >= px.top && y < px.bottom ? &o : nullptr;
 }
 
 }  // namespace
@@ -118,7 +115,7 @@ void TvxScene::Realign() {
 
 TvxObject* TvxScene::ObjectAtPoint(float x, float y) const {
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-    if (TvxObject* hit = HitAt(**it, x, y)) return hit;
+    if (TvxObject* hit = HitAt(scale_, **it, 0, 0, x, y)) return hit;
   return nullptr;
 }
 
@@ -126,13 +123,26 @@ void TvxScene::Attach(HWND window, int width, int height) {
   window_ = window;
   width_ = width;
   height_ = height;
+  scale_ = DisplayScale(appkit::WindowDpi(window));
   SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
-  renderer_ = std::make_unique<Renderer>(window, width, height);
+  const RECT size = WindowPixels();
+  renderer_ = std::make_unique<Renderer>(window, size.right, size.bottom, scale_);
   input_ = std::make_unique<SceneInput>(*this);
   accessibility_ = std::make_unique<SceneAccessibility>(*this);
   // The keyboard cues start hidden, whatever the system's record of a new window says, so that the
   // first use of the keyboard changes it.
   SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  Render();
+}
+
+void TvxScene::Rescale(UINT dpi) {
+  if (dpi == scale_.Dpi()) return;
+  scale_ = DisplayScale(dpi);
+  // Pictures, fonts and drawn parts are all made for one scale: everything starts anew.
+  renderer_.reset();
+  const RECT size = WindowPixels();
+  renderer_ = std::make_unique<Renderer>(window_, size.right, size.bottom, scale_);
+  animated_.clear();
   Render();
 }
 
@@ -144,7 +154,9 @@ void TvxScene::Invalidate() {
 
 void TvxScene::Invalidate(const RectF& area) {
   if (!window_ || fullPending_) return;
-  const RECT pixels = PixelsOf(area, width_, height_);
+  RECT pixels = ToDevice(area);
+  const RECT window = WindowPixels();
+  IntersectRect(&pixels, &pixels, &window);
   UnionRect(&dirty_, &dirty_, &pixels);
   if (!renderPending_) renderPending_ = PostMessageW(window_, kRenderMessage, 0, 0) != 0;
 }
@@ -192,11 +204,15 @@ void TvxScene::ApplyStyles() {
 
 std::vector<RECT> TvxScene::AnimatedAreas(double now) const {
   std::vector<RECT> areas;
+  const RECT window = WindowPixels();
   ForEach([&](TvxObject& o) {
     const auto& animations = o.Animations();
     const bool running =
         std::any_of(animations.begin(), animations.end(), [now](auto& a) { return a->Running(now); });
-    if (running && o.AbsoluteVisible()) areas.push_back(PixelsOf(o.AbsoluteRect(), width_, height_));
+    if (!running || !o.AbsoluteVisible()) return;
+    RECT pixels = ToDevice(o.AbsoluteRect());
+    IntersectRect(&pixels, &pixels, &window);
+    areas.push_back(pixels);
   });
   return areas;
 }
@@ -246,6 +262,23 @@ bool TvxScene::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   }
   if (msg == WM_TIMER && wp == kFrameTimer) {
     RenderFrame();
+    result = 0;
+    return true;
+  }
+  if (msg == kGetDpiScaledSize) {
+    // The design's size at the new DPI, so that the rectangle WM_DPICHANGED suggests fits it exactly.
+    const DisplayScale to(static_cast<UINT>(wp));
+    *reinterpret_cast<SIZE*>(lp) = SIZE{to.Pixels(static_cast<float>(width_)), to.Pixels(static_cast<float>(height_))};
+    result = TRUE;
+    return true;
+  }
+  if (msg == WM_DPICHANGED) {
+    // Moved to a monitor of another DPI (or that monitor's DPI changed): the suggested place and size.
+    const RECT& to = *reinterpret_cast<const RECT*>(lp);
+    input_->Rescaled(scale_.Dpi(), LOWORD(wp));
+    SetWindowPos(window_, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Rescale(LOWORD(wp));
     result = 0;
     return true;
   }

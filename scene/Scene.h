@@ -1,12 +1,14 @@
 #pragma once
 // The scene: a tree of objects filling a borderless layered window with per-pixel alpha. What it
-// does not paint is fully transparent, and mouse input there reaches the windows beneath.
+// does not paint is fully transparent, and mouse input there reaches the windows beneath. Objects are
+// laid out in the design's units (pixels at 96 DPI) and drawn and hit-tested at the window's DPI.
 #include <windows.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include "Objects.h"
+#include "Scale.h"
 #include "Styles.h"
 
 namespace scene {
@@ -46,16 +48,23 @@ class TvxScene {
 
   // Resolves docking and margins for the whole tree.
   void Realign();
-  // The topmost object that takes the mouse at a point in scene coordinates, or null.
+  // The topmost object that takes the mouse at a point of the window's client area (in pixels), or
+  // null: the one whose pixels (ToDevice) hold the point.
   TvxObject* ObjectAtPoint(float x, float y) const;
 
-  // Binds the scene to its window (made layered here) of the given client size and draws it.
+  // Binds the scene to its window (made layered here), sized width x height in design units at the
+  // window's DPI, and draws it.
   void Attach(HWND window, int width, int height);
+  // The window's DPI the scene is drawn at (96 until it has a window).
+  const DisplayScale& Scale() const { return scale_; }
+  // The window pixels a rectangle of the scene (in design units, such as an object's AbsoluteRect)
+  // covers at that DPI: where it is drawn and where it takes the mouse.
+  RECT ToDevice(const RectF& design) const { return scale_.Pixels(design); }
   HWND Window() const { return window_; }
   // Handles what the scene handles of the window's messages; false leaves the message to the window.
   bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   // Draws again soon (once, for any number of changes before that): everything, or only an area in
-  // scene coordinates.
+  // design units.
   void Invalidate();
   void Invalidate(const RectF& area);
   // Draws everything now.
@@ -64,8 +73,8 @@ class TvxScene {
   void RenderFrame();
   // Alpha of the drawn pixel at a client point: 0 where nothing is painted.
   BYTE AlphaAt(int x, int y) const;
-  // Width of the first `count` characters of text in font, as the scene draws it; 0 while the scene
-  // has no window.
+  // Width of the first `count` characters of text in font, as the scene draws it, in window pixels;
+  // 0 while the scene has no window.
   float TextWidth(const FontSpec& font, const std::wstring& text, int count) const;
 
   // While an animation of a visible object runs, a timer of the window with this id draws a frame
@@ -88,6 +97,10 @@ class TvxScene {
 
  private:
   static void RealignChildren(TvxObject& parent);
+  // The window's client area in pixels.
+  RECT WindowPixels() const { return ToDevice(RectF{0, 0, static_cast<float>(width_), static_cast<float>(height_)}); }
+  // Draws anew at another DPI: the window's pixels are made again at their new size.
+  void Rescale(UINT dpi);
   // Visible objects take their styles before they are first drawn.
   void ApplyStyles();
   // Where visible objects with a running animation lie, in window pixels.
@@ -98,7 +111,8 @@ class TvxScene {
   std::vector<std::unique_ptr<TvxObject>> roots_;
   Interaction state_;
   HWND window_ = nullptr;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;  // design units
+  DisplayScale scale_;
   bool renderPending_ = false;  // a render message is on its way
   bool fullPending_ = false;
   RECT dirty_{};  // what the render message is to draw when not everything

@@ -1,5 +1,6 @@
 #pragma once
-// The style book: named looks that the stock controls are drawn with.
+// The style book: named looks that the stock controls are drawn with. Lengths are in the design's
+// units (pixels at 96 DPI); the painters get them in window pixels (ScaledStyle).
 #include <map>
 #include <string>
 #include <vector>
@@ -19,22 +20,24 @@ struct Brush {
   bool Horizontal = false;
 };
 
-// A rounded rectangle with a fill and an optional one-pixel outline inside its bounds.
+// A rounded rectangle with a fill and an optional outline inside its bounds.
 struct Shape {
   Brush Fill{};
   Color Outline = 0;  // 0: none
+  float OutlineWidth = 1;
   float Radius = 0;
 };
 
 struct Shadow {
   Color Argb = 0;  // 0: none
   float OffsetX = 0, OffsetY = 0;
+  float Rim = 0.5f;  // the fainter band around it
 };
 
 // A soft glow along the inside of a shape's edge.
 struct Glow {
   Color Argb = 0;  // 0: none
-  float Softness = 0;  // 0..1; 1 reaches 10 pixels in
+  float Softness = 0;  // 1 reaches 10 pixels in (at 96 DPI)
   float Opacity = 1;
 };
 
@@ -86,5 +89,10 @@ class TvxResources {
 // The style a control takes: its Resource setting when it has one, otherwise the one named after its
 // kind ("buttonstyle", "checkboxstyle", ...).
 std::string StyleNameFor(const TvxObject& object);
+
+class DisplayScale;
+// The style with its lengths in window pixels at a scale: outlines, insets, sides, offsets and the
+// highlight band in whole pixels, so that they stay crisp; radii as they come.
+Style ScaledStyle(const Style& style, const DisplayScale& scale);
 
 }  // namespace scene
