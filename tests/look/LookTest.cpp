@@ -16,8 +16,12 @@
 #include "Owned.h"
 #include "Renderer.h"
 #include "UnitMain.h"
+#include "Pictures.h"
 #include "SetupDriver.h"
 #include "TestSupport.h"
+
+using testsupport::Distance;
+using testsupport::LoadPicture;
 
 namespace {
 
@@ -32,12 +36,6 @@ Rgb Channels(DWORD p) {
           static_cast<int>(p >> 24)};
 }
 
-// Distance between colours, channel by channel at most.
-int Distance(DWORD p, scene::Color c) {
-  const Rgb a = Channels(p), b = Channels(c);
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
 int Brightest(DWORD p) {
   const Rgb c = Channels(p);
   return std::max({c.r, c.g, c.b});
@@ -47,25 +45,6 @@ int Brightest(DWORD p) {
 void Mouse(POINT screen, DWORD flags) {
   testsupport::MouseAt(screen, flags);
   Pump(300);
-}
-
-// A picture of the program's resources, decoded as the renderer decodes it.
-std::unique_ptr<Gdiplus::Bitmap> LoadPicture(const char* name) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  HGLOBAL data = info ? LoadResource(module, info) : nullptr;
-  const void* bytes = data ? LockResource(data) : nullptr;
-  if (!bytes) return nullptr;
-  appkit::ComPtr<IStream> stream;
-  *reinterpret_cast<IStream**>(stream.put_void()) =
-      SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(module, info));
-  auto picture = std::make_unique<Gdiplus::Bitmap>(stream.get());
-  if (picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  // Decode now, while the stream is alive.
-  picture->GetWidth();
-  Gdiplus::Color probe;
-  picture->GetPixel(0, 0, &probe);
-  return picture;
 }
 
 // GDI+'s image format ids (ImageFormatPNG, ImageFormatJPEG), which mingw's libraries leave out.

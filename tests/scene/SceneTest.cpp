@@ -332,3 +332,40 @@ TEST_F(SceneWindow, DraggingThePaintedBackgroundMovesTheWindow) {
   EXPECT_EQ(r.left, 140);
   EXPECT_EQ(r.top, 120);
 }
+
+// Moved to a monitor of 150 %: the window takes the suggested rectangle, the body is painted over its
+// scaled rectangle, clicks reach the objects where they are drawn now, and a press in the text box
+// places the caret by the text as drawn at that scale.
+TEST_F(SceneWindow, AtAnotherDpiDrawsAndTakesInputScaled) {
+  const RECT to{100, 100, 100 + 600, 100 + 450};
+  SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&to));
+  Pump();
+  RECT window;
+  GetWindowRect(window_, &window);
+  EXPECT_EQ(window.left, 100);
+  EXPECT_EQ(window.right, 700);
+  EXPECT_EQ(window.bottom, 550);
+  EXPECT_EQ(scene_.AlphaAt(74, 200), 0);  // the body, 50 to 350 wide, lies at 75 to 525
+  EXPECT_EQ(scene_.AlphaAt(75, 200), 255);
+  EXPECT_EQ(scene_.AlphaAt(524, 200), 255);
+  EXPECT_EQ(scene_.AlphaAt(525, 200), 0);
+
+  // The button (60, 60, 80 x 27 in the design) lies at 90, 90 to 210, 131.
+  EXPECT_EQ(scene_.ObjectAtPoint(90, 90), button_);
+  EXPECT_EQ(scene_.ObjectAtPoint(209, 130), button_);
+  EXPECT_NE(scene_.ObjectAtPoint(89, 100), button_);
+  EXPECT_NE(scene_.ObjectAtPoint(210, 100), button_);
+  Click(200, 125);  // where it is drawn now, past where it lay at 100 %
+  EXPECT_EQ(buttonClicks_, 1);
+
+  Style look;
+  look.Content = {30, 4, 4, 4};
+  styles_.Add("textboxstyle", look);
+  scene_.StyleBook = &styles_;
+  box_->SetText(L"WWWWWW");  // the box: 60, 100, 200 x 22 in the design
+  Pump();
+  const float three = scene_.TextWidth(box_->Font, box_->Text(), 3);
+  ASSERT_GT(three, 15) << "measured in the font at 150 %";
+  Click(90 + 45 + static_cast<int>(three + 0.5f), 166);  // the box's left, its scaled inset, three letters
+  EXPECT_EQ(box_->CaretPosition(), 3);
+}
