@@ -1,28 +1,32 @@
 // Writes one picture per wizard page, as the window draws it with per-pixel alpha, for the
 // documentation (scripts/screenshots). It hosts the real form and shows each page through the form's
 // own ShowPage, the way the program gets there; no click-through of an install is needed to see the
-// progress page half-way.
+// progress page half-way. Then the welcome page once more at 150 % display scale, reached as a move
+// to a monitor of 144 DPI reaches it.
 // Usage: look_shoot_pages.exe FOLDER   writes FOLDER\welcome.pam, custom.pam, progress.pam, maintenance.pam
+//                                      and welcome-150.pam
 #include <windows.h>
 #include <cstdio>
 #include <string>
+#include "FormDesign.h"
 #include "Renderer.h"
 #include "UnitMain.h"
 
 namespace {
 
-// The body panel: everything the window paints lies in it.
-constexpr RECT kBody{135, 118, 135 + 550, 118 + 400};
+// The body panel, in design units: everything the window paints lies in it.
+constexpr scene::RectF kBody{135, 118, 550, 400};
 
-// A PAM (RGB with straight alpha) of the window's pixels in kBody.
-bool WritePam(const scene::Renderer& renderer, const std::string& path) {
-  const int w = kBody.right - kBody.left, h = kBody.bottom - kBody.top;
+// A PAM (RGB with straight alpha) of the window's pixels in the body.
+bool WritePam(const scene::TvxScene& scene, const std::string& path) {
+  const RECT body = scene.ToDevice(kBody);
+  const int w = body.right - body.left, h = body.bottom - body.top;
   char header[128];
   std::snprintf(header, sizeof header, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", w, h);
   std::string data = header;
-  for (int y = kBody.top; y < kBody.bottom; ++y) {
-    for (int x = kBody.left; x < kBody.right; ++x) {
-      const DWORD p = renderer.PixelAt(x, y);
+  for (int y = body.top; y < body.bottom; ++y) {
+    for (int x = body.left; x < body.right; ++x) {
+      const DWORD p = scene.GetRenderer()->PixelAt(x, y);
       const unsigned a = p >> 24;
       auto straight = [a](unsigned c) { return static_cast<char>(a ? (c * 255 + a / 2) / a : 0); };
       data += straight((p >> 16) & 0xFF);
@@ -35,6 +39,12 @@ bool WritePam(const scene::Renderer& renderer, const std::string& path) {
   if (!f) return false;
   const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   return std::fclose(f) == 0 && ok;
+}
+
+bool Write(const scene::TvxScene& scene, const std::string& path) {
+  if (WritePam(scene, path)) return true;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -66,11 +76,15 @@ int main(int argc, char** argv) {
       now = 0.9;                // and has moved into the filled half
     }
     form.vxScene1->Render();
-    const std::string path = folder + "\\" + page.name + ".pam";
-    if (!WritePam(*form.vxScene1->GetRenderer(), path)) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      ++failures;
-    }
+    failures += !Write(*form.vxScene1, folder + "\\" + page.name + ".pam");
   }
+  // Moved to a monitor of 144 DPI, with the design's size there suggested.
+  form.ShowPage(*form.Layout1, *form.Rectangle1);
+  const scene::DisplayScale at150(144);
+  const RECT to{0, 0, at150.Pixels(static_cast<float>(FormMainDesign().ClientWidth)),
+                at150.Pixels(static_cast<float>(FormMainDesign().ClientHeight))};
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(at150.Dpi(), at150.Dpi()), reinterpret_cast<LPARAM>(&to));
+  form.vxScene1->Render();
+  failures += !Write(*form.vxScene1, folder + "\\welcome-150.pam");
   return failures ? 1 : 0;
 }
