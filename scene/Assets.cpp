@@ -44,12 +44,6 @@ const LPCSTR kPictureType = MAKEINTRESOURCEA(10);  // RT_RCDATA
 constexpr char kScaleMark = '-';
 constexpr int kDesignPercent = 100;
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // A picture resource decoded once into a premultiplied copy, so that nothing refers to the resource's
 // stream afterwards; null when it is missing or not a picture.
 std::unique_ptr<Bitmap> LoadPicture(const std::string& resource) {
@@ -90,13 +84,17 @@ std::unique_ptr<Bitmap> Resampled(Bitmap& picture, int width, int height) {
 }
 
 BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR names) {
-  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(names)->push_back(Upper(name));
+  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(names)->push_back(name);
   return TRUE;
 }
 
 }  // namespace
 
-const std::map<std::string, std::vector<int>>& Assets::Renders() {
+bool Assets::NameOrder::operator()(const std::string& a, const std::string& b) const {
+  return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+}
+
+const Assets::RenderTable& Assets::Renders() {
   if (!renders_.empty()) return renders_;
   std::vector<std::string> names;
   EnumResourceNamesA(GetModuleHandleW(nullptr), kPictureType, CollectName, reinterpret_cast<LONG_PTR>(&names));
@@ -113,7 +111,7 @@ const std::map<std::string, std::vector<int>>& Assets::Renders() {
 Bitmap* Assets::Picture(const std::string& name) {
   auto [it, added] = pictures_.try_emplace(name);
   if (!added) return it->second.get();
-  const auto renders = Renders().find(Upper(name));
+  const auto renders = Renders().find(name);
   if (renders == Renders().end()) return nullptr;
   // The render for this scale, else the nearest larger one, else the largest.
   const UINT dpi = scale_.Dpi();

@@ -47,12 +47,18 @@ class Assets {
     std::unique_ptr<Gdiplus::Bitmap> Image;
   };
 
-  // The percentages a picture is rendered at, by picture name; read from the resources once.
-  const std::map<std::string, std::vector<int>>& Renders();
+  // Resource names, like the system's, regardless of case.
+  struct NameOrder {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  // The percentages each picture is rendered at, by picture name.
+  using RenderTable = std::map<std::string, std::vector<int>, NameOrder>;
+  // Read from the program's resources once.
+  const RenderTable& Renders();
 
   Gdiplus::Bitmap& surface_;
   const DisplayScale scale_;
-  std::map<std::string, std::vector<int>> renders_;
+  RenderTable renders_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> tiled_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;

@@ -25,7 +25,7 @@ FILE_NAMES = {"KORVANEEXE": "Korvane.exe", "KORVANEICO": "Korvane.ico", "UNINSTA
 def rc_files(path):
     """(resource name, file) of each line of a resource script that names a file."""
     with open(path, encoding="utf-8") as f:
-        return re.findall(r'^(\w+)\s+\w+\s+"([^"]+)"', f.read(), re.M)
+        return re.findall(r'^(\S+)\s+\w+\s+"([^"]+)"', f.read(), re.M)
 
 
 def nsis(entries, work):
