@@ -42,12 +42,13 @@ TEST_F(MaintenanceTest, RemoveIconReportsALinkThatCannotBeDeleted) {
   }
 }
 
-TEST_F(MaintenanceTest, UninstallNamesTheFoldersItCouldNotRemoveAndStillFinishes) {
-  // An installation as its uninstall sees it, with a file in use in each folder.
+TEST_F(MaintenanceTest, UninstallNamesWhatItCouldNotRemoveAndStillFinishes) {
+  // An installation as its uninstall sees it, with a file in use in each folder and the desktop link in use.
   ASSERT_TRUE(CreateDirectoryA(places.DefaultFolder.c_str(), nullptr));
   ASSERT_TRUE(testsupport::WriteFileBytes(places.DefaultFolder + "\\Korvane.exe", "MZ"));
   ASSERT_TRUE(CreateDirectoryA(places.StartMenuFolder.c_str(), nullptr));
-  ASSERT_TRUE(testsupport::WriteFileBytes(places.DesktopLink, "link"));
+  std::optional<HeldOpen> desktopLink;
+  desktopLink.emplace(places.DesktopLink);
   const HeldOpen inInstallFolder(places.DefaultFolder + "\\Korvane.ico");
   const HeldOpen inStartMenu(places.StartMenuFolder + "\\Nimbara.lnk");
   {
@@ -66,15 +67,55 @@ TEST_F(MaintenanceTest, UninstallNamesTheFoldersItCouldNotRemoveAndStillFinishes
   ClickNamed(setup, wizard::kNext);
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);
-  EXPECT_EQ(seen.Text, kUninstallIncomplete + "\n" + kFolderItem + places.StartMenuFolder + "\n" + kFolderItem +
-                           places.DefaultFolder);
+  EXPECT_EQ(seen.Text, kUninstallIncomplete + "\n" + kShortcutItem + places.DesktopLink + "\n" + kFolderItem +
+                           places.StartMenuFolder + "\n" + kFolderItem + places.DefaultFolder);
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
 
   // Everything else went.
+  desktopLink.reset();
+  EXPECT_TRUE(Exists(places.DesktopLink));
   EXPECT_FALSE(Exists(places.DefaultFolder + "\\Korvane.exe"));
-  EXPECT_FALSE(Exists(places.DesktopLink));
   for (const char* value : kValues) EXPECT_FALSE(testsupport::ReadMachineValue(kUninstallKey, value)) << value;
+}
+
+// The shell cannot give the desktop or the Start menu: removing the icon and uninstalling name the
+// folder, the uninstall's other steps still run, and nothing at the root of the current drive (where
+// "\Nimbara.lnk" and "\Nimbara" would lie on an empty folder) is touched.
+TEST_F(MaintenanceTest, ShellFoldersThatCannotBeFoundAreNamedAndTheDriveRootIsLeftAlone) {
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));  // the program's working folder
+  ASSERT_TRUE(CreateDirectoryA("C:\\Nimbara", nullptr));
+  ASSERT_TRUE(testsupport::WriteFileBytes("C:\\Nimbara\\keep", "keep"));
+  ASSERT_TRUE(testsupport::WriteFileBytes("C:\\Nimbara.lnk", "keep"));
+  ASSERT_TRUE(CreateDirectoryA(places.DefaultFolder.c_str(), nullptr));
+  ASSERT_TRUE(testsupport::WriteFileBytes(places.DefaultFolder + "\\Korvane.exe", "MZ"));
+  const testsupport::ShellFolderUnfindable desktop("Desktop"), startMenu("Start Menu");
+  const BrowserRecorder browser;
+  const std::string missingDesktop = wizard::kMissingFolder + wizard::kDesktopName;
+
+  struct Row {
+    const std::string& choice;
+    std::string text;
+  };
+  const Row rows[] = {
+      {wizard::kRemoveIcon, kIconNotRemoved + "\n" + kShortcutItem + "Nimbara.lnk\n" + missingDesktop},
+      {wizard::kRemoveApp, kUninstallIncomplete + "\n" + kShortcutItem + "Nimbara.lnk (" + missingDesktop + ")\n" +
+                               kFolderItem + "Nimbara (" + wizard::kMissingFolder + wizard::kStartMenuName + ")"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.choice);
+    SetupProcess setup(testsupport::SetupExePath(), "uninstall");
+    ClickNamed(setup, row.choice);
+    ClickNamed(setup, wizard::kNext);
+    const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
+    EXPECT_EQ(seen.Text, row.text);
+    EXPECT_TRUE(setup.WaitForExit(30000));
+    EXPECT_EQ(testsupport::ReadFileBytes("C:\\Nimbara\\keep"), "keep");
+    EXPECT_EQ(testsupport::ReadFileBytes("C:\\Nimbara.lnk"), "keep");
+  }
+  // The uninstall's steps that need neither folder ran.
+  EXPECT_FALSE(Exists(places.DefaultFolder));
+  EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
 }
 
 }  // namespace
