@@ -1,5 +1,6 @@
-// Shell folders the shell cannot give, and finishing steps that raise: the program names them, never
-// forms a path at the root of the current drive, and every other step still runs.
+// The Program Files folder the shell cannot give, and finishing steps that raise: the program names
+// them and every other step still runs. (A missing desktop or Start menu during the finishing is shown
+// on the actions hosted by a test program: under Wine a missing desktop takes Program Files with it.)
 #include <objbase.h>
 #include <ole2.h>
 #include <set>
@@ -10,9 +11,6 @@ using namespace testsupport;
 using e2e::EndToEnd;
 
 namespace {
-
-// "\Nimbara.lnk" and "\Nimbara" from the program's working folder (it inherits this one) lie here.
-constexpr char kDriveRoot[] = "C:\\";
 
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;
@@ -48,7 +46,6 @@ std::string ShellLinkObjectError() {
 
 TEST_F(EndToEnd, WithoutProgramFilesTheProgramSaysSoAndEndsBeforeShowingTheWizard) {
   const ShellFolderUnfindable programFiles("ProgramFilesDir");
-  ASSERT_TRUE(SetCurrentDirectoryA(kDriveRoot));
   const std::string exe = SetupExePath();
   std::string commandLine = "\"" + exe + "\"";
   STARTUPINFOA si{};
@@ -66,11 +63,10 @@ TEST_F(EndToEnd, WithoutProgramFilesTheProgramSaysSoAndEndsBeforeShowingTheWizar
   EXPECT_FALSE(FindProcessWindow(pi.dwProcessId, "TFormMain", 0));
 }
 
-// One install meets three failing steps: the desktop cannot be found, the shell-link object cannot be
-// made (its class is gone from this prefix), and an earlier uninstaller copy is held open so it cannot be
-// replaced. Each is named with its reason; the values after them are written and the application starts.
+// One install meets failing steps: the shell-link object cannot be made (its class is gone from this
+// prefix), so each link raises, and an earlier uninstaller copy is held open so it cannot be replaced.
+// Each is named with its reason; the values between them are written and the application starts.
 TEST_F(EndToEnd, FinishingNamesEachFailedStepWithItsReasonAndRunsTheRest) {
-  const ShellFolderUnfindable desktop("Desktop");
   ASSERT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "CLSID\\{00021401-0000-0000-C000-000000000046}"), ERROR_SUCCESS);
   const std::string linkError = ShellLinkObjectError();
   ASSERT_TRUE(WriteFileBytes(places_.Uninstaller, "earlier copy"));
@@ -78,7 +74,6 @@ TEST_F(EndToEnd, FinishingNamesEachFailedStepWithItsReasonAndRunsTheRest) {
       CreateFileA(places_.Uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
   const std::set<std::string> programFilesBefore = Entries(places_.ProgramFiles);
-  ASSERT_TRUE(SetCurrentDirectoryA(kDriveRoot));
 
   SetupProcess setup(SetupExePath(), "");
   ClickNamed(setup, wizard::kQuickInstall);
@@ -88,7 +83,7 @@ TEST_F(EndToEnd, FinishingNamesEachFailedStepWithItsReasonAndRunsTheRest) {
   EXPECT_EQ(box.Text,
             "\xB0\xB2\xD7\xB0\xCD\xEA\xB3\xC9\xA3\xAC\xB5\xAB\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xD0\xB4\xC8\xEB"
             "\xA3\xBA"  // 安装完成，但以下项目未能写入：
-            "\n" + link + "Nimbara.lnk (" + wizard::kMissingFolder + wizard::kDesktopName + ")"
+            "\n" + link + places_.Desktop + "\\Nimbara.lnk (" + linkError + ")"
             "\n" + link + startMenu + "Nimbara.lnk (" + linkError + ")"
             "\n" + link + startMenu + "\xD0\xB6\xD4\xD8Nimbara.lnk (" + linkError + ")"
             "\n" + link + startMenu + "\xB7\xC3\xCE\xCANimbara\xB9\xD9\xB7\xBD\xD6\xF7\xD2\xB3.lnk (" + linkError + ")"
@@ -97,7 +92,6 @@ TEST_F(EndToEnd, FinishingNamesEachFailedStepWithItsReasonAndRunsTheRest) {
   EXPECT_TRUE(setup.WaitForExit(30000));
   held.reset();
 
-  EXPECT_FALSE(FileExists(std::string(kDriveRoot) + "Nimbara.lnk"));
   for (const char* name : {"DisplayName", "DisplayIcon", "UninstallString"})
     EXPECT_TRUE(ReadMachineValue(layout::UninstallKey, name).has_value()) << name;
   // The earlier copy stays whole, and no part of the new one is left beside it.

@@ -79,41 +79,30 @@ TEST_F(MaintenanceTest, UninstallNamesWhatItCouldNotRemoveAndStillFinishes) {
   for (const char* value : kValues) EXPECT_FALSE(testsupport::ReadMachineValue(kUninstallKey, value)) << value;
 }
 
-// The shell cannot give the desktop or the Start menu: removing the icon and uninstalling name the
-// folder, the uninstall's other steps still run, and nothing at the root of the current drive (where
-// "\Nimbara.lnk" and "\Nimbara" would lie on an empty folder) is touched.
-TEST_F(MaintenanceTest, ShellFoldersThatCannotBeFoundAreNamedAndTheDriveRootIsLeftAlone) {
+// The shell cannot give the Start menu: the uninstall names it, its other steps still run, and the
+// folder "\Nimbara" at the root of the current drive (where an empty Start menu would point) stays.
+// (Under Wine a missing desktop takes Program Files with it, so the program would end at start; the
+// actions are shown without a desktop where a test program hosts them.)
+TEST_F(MaintenanceTest, UninstallNamesAStartMenuItCannotFindAndLeavesTheDriveRootAlone) {
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));  // the program's working folder
   ASSERT_TRUE(CreateDirectoryA("C:\\Nimbara", nullptr));
   ASSERT_TRUE(testsupport::WriteFileBytes("C:\\Nimbara\\keep", "keep"));
-  ASSERT_TRUE(testsupport::WriteFileBytes("C:\\Nimbara.lnk", "keep"));
-  ASSERT_TRUE(CreateDirectoryA(places.DefaultFolder.c_str(), nullptr));
+  ASSERT_TRUE(appkit::ForceDirectories(places.DefaultFolder));
   ASSERT_TRUE(testsupport::WriteFileBytes(places.DefaultFolder + "\\Korvane.exe", "MZ"));
-  const testsupport::ShellFolderUnfindable desktop("Desktop"), startMenu("Start Menu");
+  ASSERT_TRUE(testsupport::WriteFileBytes(places.DesktopLink, "link"));
+  const testsupport::ShellFolderUnfindable startMenu("Start Menu");
   const BrowserRecorder browser;
-  const std::string missingDesktop = wizard::kMissingFolder + wizard::kDesktopName;
 
-  struct Row {
-    const std::string& choice;
-    std::string text;
-  };
-  const Row rows[] = {
-      {wizard::kRemoveIcon, kIconNotRemoved + "\n" + kShortcutItem + "Nimbara.lnk\n" + missingDesktop},
-      {wizard::kRemoveApp, kUninstallIncomplete + "\n" + kShortcutItem + "Nimbara.lnk (" + missingDesktop + ")\n" +
-                               kFolderItem + "Nimbara (" + wizard::kMissingFolder + wizard::kStartMenuName + ")"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.choice);
-    SetupProcess setup(testsupport::SetupExePath(), "uninstall");
-    ClickNamed(setup, row.choice);
-    ClickNamed(setup, wizard::kNext);
-    const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
-    EXPECT_EQ(seen.Text, row.text);
-    EXPECT_TRUE(setup.WaitForExit(30000));
-    EXPECT_EQ(testsupport::ReadFileBytes("C:\\Nimbara\\keep"), "keep");
-    EXPECT_EQ(testsupport::ReadFileBytes("C:\\Nimbara.lnk"), "keep");
-  }
-  // The uninstall's steps that need neither folder ran.
+  SetupProcess setup(testsupport::SetupExePath(), "uninstall");
+  ClickNamed(setup, wizard::kRemoveApp);
+  ClickNamed(setup, wizard::kNext);
+  const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
+  EXPECT_EQ(seen.Text, kUninstallIncomplete + "\n" + kFolderItem + "Nimbara (" + wizard::kMissingFolder +
+                           wizard::kStartMenuName + ")");
+  EXPECT_TRUE(setup.WaitForExit(30000));
+  EXPECT_EQ(testsupport::ReadFileBytes("C:\\Nimbara\\keep"), "keep");
+  // The steps before and after it ran.
+  EXPECT_FALSE(Exists(places.DesktopLink));
   EXPECT_FALSE(Exists(places.DefaultFolder));
   EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
 }
