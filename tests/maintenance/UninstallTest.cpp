@@ -39,9 +39,12 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   ClickNamed(setup, wizard::kRepair);
   ClickNamed(setup, wizard::kNext);
   const testsupport::AccessibleWindow window(setup.Window());
-  EXPECT_FALSE(window.Child(wizard::kRepair)->Is(STATE_SYSTEM_CHECKED));
-  EXPECT_TRUE(window.Child(wizard::kRemoveApp)->Is(STATE_SYSTEM_CHECKED));
-  EXPECT_TRUE(FAILED(window.DoDefaultAction(window.Child(wizard::kNext)->Id)));
+  const auto repair = window.Child(wizard::kRepair), remove = window.Child(wizard::kRemoveApp),
+             next = window.Child(wizard::kNext);
+  ASSERT_TRUE(repair && remove && next) << "the maintenance page is gone";
+  EXPECT_FALSE(repair->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(remove->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(FAILED(window.DoDefaultAction(next->Id)));
 
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);

@@ -83,7 +83,6 @@ bool MachineKeyExists(const std::string& key) {
   return RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, opened.put()) == ERROR_SUCCESS;
 }
 
-
 ShellFolderUnfindable::ShellFolderUnfindable(const std::string& name) : name_(name) {
   const bool programFiles = name == "ProgramFilesDir";
   root_ = programFiles ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
