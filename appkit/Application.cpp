@@ -45,7 +45,7 @@ void TApplication::Adopt(std::unique_ptr<Form> form) {
 }
 
 void TApplication::Run() {
-  if (mainForm_) {
+  if (mainForm_ && !terminated_) {
     ShowWindow(handle_, SW_SHOWNOACTIVATE);
     mainForm_->Show();
     MSG msg;

@@ -33,8 +33,8 @@ class TApplication {
     Adopt(std::move(form));
   }
 
-  // Shows the main form and dispatches messages until Terminate is called or WM_QUIT arrives; then
-  // destroys the forms and leaves COM.
+  // Shows the main form and dispatches messages until Terminate is called or WM_QUIT arrives (shows
+  // nothing when Terminate came first); then destroys the forms and leaves COM.
   void Run();
   // Asks the loop to end after the current message has been handled; returns at once. A modal loop
   // running inside that handler (a message box) is not cut short.

@@ -42,7 +42,9 @@ void Form::Show() {
 }
 
 void Form::Close() {
-  if (Application.MainForm() == this)
+  // Before any form is adopted, the one being created becomes the main form: closed from its creation
+  // handler, it ends the program before it is shown.
+  if (Application.MainForm() == this || !Application.MainForm())
     Application.Terminate();
   else
     ShowWindow(handle_, SW_HIDE);

@@ -42,8 +42,8 @@ class Form {
 
   HWND Handle() const { return handle_; }
   void Show();
-  // The main form ends the program: the loop stops once the calling handler has returned.
-  // Any other form is hidden.
+  // The main form ends the program: the loop stops once the calling handler has returned (or never
+  // starts, when closed while the first form is being created). Any other form is hidden.
   void Close();
 
  protected:

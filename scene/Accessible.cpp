@@ -381,7 +381,8 @@ class ClientAccessible final : public IAccessible, public IEnumVARIANT {
     TvxObject* o = nullptr;
     if (const HRESULT found = Resolve(child, o); FAILED(found)) return found;
     if (!o || !DefaultAction(*o)) return DISP_E_MEMBERNOTFOUND;
-    if (!o->TakesMouse()) return E_FAIL;
+    // A disabled window (a message box of the program is up) takes no action, as it takes no click.
+    if (!o->TakesMouse() || !IsWindowEnabled(scene_->Window())) return E_FAIL;
     return PostMessageW(scene_->Window(), kActionMessage, static_cast<WPARAM>(o->Id()), 0) ? S_OK : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -507,9 +508,10 @@ bool SceneAccessibility::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
       return true;
     }
     case kActionMessage:
-      // Only an object shown and operable now, as a click would find it.
-      for (TvxObject* o : ListedObjects(scene_))
-        if (static_cast<WPARAM>(o->Id()) == wp && o->TakesMouse() && DefaultAction(*o)) o->Click();
+      // Only an object shown and operable now, in a window that takes input, as a click would find it.
+      if (IsWindowEnabled(scene_.Window()))
+        for (TvxObject* o : ListedObjects(scene_))
+          if (static_cast<WPARAM>(o->Id()) == wp && o->TakesMouse() && DefaultAction(*o)) o->Click();
       result = 0;
       return true;
     case WM_SETFOCUS:

@@ -39,4 +39,11 @@ inline constexpr char UninstallIncompleteText[] =
     "Nimbara" "\xD0\xB6\xD4\xD8\xCE\xB4\xCD\xEA\xB3\xC9\xA3\xAC\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xC9\xBE\xB3\xFD\xA3\xBA";  // Nimbara卸载未完成，以下项目未能删除：
 inline constexpr char FolderItem[] = "\xCE\xC4\xBC\xFE\xBC\xD0";  // 文件夹
 
+// When the shell cannot name a folder an action needs: this, then the folder's name below.
+inline constexpr char MissingFolderText[] =
+    "\xD5\xD2\xB2\xBB\xB5\xBD\xCF\xB5\xCD\xB3\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xBA";  // 找不到系统文件夹：
+inline constexpr char DesktopFolderName[] = "\xD7\xC0\xC3\xE6";                             // 桌面
+inline constexpr char StartMenuFolderName[] = "\xA1\xB8\xBF\xAA\xCA\xBC\xA1\xB9\xB2\xCB\xB5\xA5";  // 「开始」菜单
+inline constexpr char ProgramFilesFolderName[] = "Program Files";
+
 }  // namespace texts

@@ -5,8 +5,26 @@
 #include <string>
 #include <vector>
 #include "Texts.h"
+#include "UnitMain.h"
 
+// A window that takes no input for the object's lifetime, and takes it again afterwards if it did before.
+class InputHeldOff {
+ public:
+  explicit InputHeldOff(HWND window) : window_(window && !EnableWindow(window, FALSE) ? window : nullptr) {}
+  ~InputHeldOff() {
+    if (window_) EnableWindow(window_, TRUE);
+  }
+  InputHeldOff(const InputHeldOff&) = delete;
+  InputHeldOff& operator=(const InputHeldOff&) = delete;
+
+ private:
+  HWND window_;
+};
+
+// The box has no owner, so nothing else would keep a click on the wizard behind it from running a
+// handler inside the box's own message loop: the form takes no input while the box is up.
 inline void ShowNotice(const std::string& text, UINT icon = MB_ICONWARNING) {
+  const InputHeldOff held(FormMain ? FormMain->Handle() : nullptr);
   MessageBoxA(nullptr, text.c_str(), texts::MessageTitle, MB_OK | icon);
 }
 

@@ -1,33 +1,27 @@
 #include "UnitMain.h"
-#include <shellapi.h>
 #include <stdexcept>
 #include "Ansi.h"
+#include "CommandLine.h"
 #include "Files.h"
 #include "FormDesign.h"
 #include "InstallLayout.h"
-#include "ShellFolder.h"
+#include "NeededFolder.h"
+#include "Notice.h"
 #include "ThreadExportFile.h"
 
 TFormMain* FormMain = nullptr;
 
 namespace {
 
-// The first command-line argument, split by the system's rules (blanks separate, double quotes
-// group and are dropped); empty when there is none.
-std::wstring FirstArgument() {
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!args) return {};
-  std::wstring first = count > 1 ? args[1] : L"";
-  LocalFree(args);
-  return first;
-}
+// The first command-line argument: arguments are separated by blanks and control characters, double
+// quotes group and are dropped; empty when there is none.
+std::wstring FirstArgument() { return appkit::CommandLineArgument(GetCommandLineW(), 1); }
 
 appkit::FormParams ParamsOf(const FormDesign& d) {
-  // Borderless: no frame, no title bar, not resizable. The minimise box lets the system's minimise
-  // command work; layered for the scene's per-pixel alpha.
-  return {d.ClassName, WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, WS_EX_LAYERED, d.Left, d.Top, d.ClientWidth,
-          d.ClientHeight, d.Caption};
+  // Borderless: no frame, no title bar, no system menu, not resizable (the form handles its own
+  // minimise command); layered for the scene's per-pixel alpha.
+  return {d.ClassName, WS_POPUP | WS_MINIMIZEBOX, WS_EX_LAYERED, d.Left, d.Top, d.ClientWidth, d.ClientHeight,
+          d.Caption};
 }
 
 // The design's settings on a new object (before it joins the tree: no events fire).
@@ -130,7 +124,14 @@ void TFormMain::WndProc(appkit::Message& m) {
 }
 
 void TFormMain::FormCreate() {
-  InstallDir = GetShellFolder(CSIDL_PROGRAM_FILES);
+  try {
+    InstallDir = NeededShellFolder(CSIDL_PROGRAM_FILES);
+  } catch (const MissingFolderError& error) {
+    // Every install and maintenance path is formed on this folder: without it there is nothing to do.
+    ShowNotice(error.what(), MB_ICONERROR);
+    Close();
+    return;
+  }
   BaseDir = InstallDir;
   TextBox2_path->SetText(appkit::AnsiToWide(InstallDir));
   ProgressCount = 0;

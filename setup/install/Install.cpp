@@ -1,10 +1,13 @@
 #include "Install.h"
 #include <optional>
+#include "ActionSteps.h"
+#include "Ansi.h"
 #include "Files.h"
 #include "InstallLayout.h"
+#include "NeededFolder.h"
 #include "Registry.h"
-#include "ShellFolder.h"
 #include "Shortcut.h"
+#include "StagedFile.h"
 #include "Texts.h"
 #include "ThreadExportFile.h"
 
@@ -44,24 +47,26 @@ void StartExtraction(const InstallPlan& plan, HWND window) {
 
 std::vector<std::string> FinishInstall(const InstallPlan& plan) {
   std::vector<std::string> failed;
-  auto note = [&failed](bool written, const char* kind, const std::string& item) {
-    if (!written) failed.push_back(std::string(kind) + " " + item);
-  };
   const std::string& dir = plan.TargetDir;
   const std::string appExe = dir + layout::AppExe, appIcon = dir + layout::AppIcon;
   const std::string uninstaller = plan.BaseDir + layout::UninstallerCopy;
 
-  std::string link = GetShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
-  note(WriteShortcut(appExe, link, layout::AppLinkDescription, appIcon), texts::ShortcutItem, link);
-  appkit::ForceDirectories(GetShellFolder(CSIDL_STARTMENU) + layout::StartMenuFolder);
-  link = GetShellFolder(CSIDL_STARTMENU) + layout::StartMenuAppLink;
-  note(WriteShortcut(appExe, link, layout::AppLinkDescription, appIcon), texts::ShortcutItem, link);
-  link = GetShellFolder(CSIDL_STARTMENU) + layout::StartMenuUninstallLink;
-  note(WriteShortcut(uninstaller, link, layout::UninstallLinkDescription, dir + layout::UninstallIcon),
-       texts::ShortcutItem, link);
-  link = GetShellFolder(CSIDL_STARTMENU) + layout::StartMenuWebLink;
-  note(WriteShortcut(dir + layout::WebLinkFile, link, layout::WebLinkDescription, dir + layout::WebIcon),
-       texts::ShortcutItem, link);
+  // Each link asks for its shell folder anew; the Start-menu folder is made before each of its links.
+  auto link = [&failed](int folderId, const char* name, const std::string& target, const char* description,
+                         const std::string& icon) {
+    RunStep(failed, texts::ShortcutItem, name + 1, [&](std::string& item) {
+      const std::string folder = NeededShellFolder(folderId);
+      if (folderId == CSIDL_STARTMENU) appkit::ForceDirectories(folder + layout::StartMenuFolder);
+      item = folder + name;
+      return WriteShortcut(target, item, description, icon);
+    });
+  };
+  link(CSIDL_DESKTOP, layout::DesktopLink, appExe, layout::AppLinkDescription, appIcon);
+  link(CSIDL_STARTMENU, layout::StartMenuAppLink, appExe, layout::AppLinkDescription, appIcon);
+  link(CSIDL_STARTMENU, layout::StartMenuUninstallLink, uninstaller, layout::UninstallLinkDescription,
+       dir + layout::UninstallIcon);
+  link(CSIDL_STARTMENU, layout::StartMenuWebLink, dir + layout::WebLinkFile, layout::WebLinkDescription,
+       dir + layout::WebIcon);
 
   const struct {
     const char* name;
@@ -72,15 +77,19 @@ std::vector<std::string> FinishInstall(const InstallPlan& plan) {
       {layout::UninstallStringValue, "\"" + uninstaller + "\" " + layout::UninstallArgument},
   };
   for (const auto& value : values)
-    note(WriteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value.name, value.data), texts::RegistryValueItem,
-         std::string(layout::LocalMachineName) + "\\" + layout::UninstallKey + "\\" + value.name);
+    RunStep(failed, texts::RegistryValueItem,
+            std::string(layout::LocalMachineName) + "\\" + layout::UninstallKey + "\\" + value.name,
+            [&value](std::string&) {
+              return WriteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value.name, value.data);
+            });
 
-  // The running copy cannot replace itself (a repair started from the uninstaller copy); it is then
-  // already in place and only gets its attributes again.
-  const std::string own = appkit::OwnFileName();
-  DeleteFileA(uninstaller.c_str());
-  const bool copied = CopyFileA(own.c_str(), uninstaller.c_str(), FALSE) || SameFile(own, uninstaller);
-  const bool hidden = SetFileAttributesA(uninstaller.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  note(copied && hidden, texts::UninstallerItem, uninstaller);
+  RunStep(failed, texts::UninstallerItem, uninstaller, [&uninstaller](std::string&) {
+    // The running copy cannot replace itself (a repair started from the uninstaller copy); it is then
+    // already in place and only gets its attributes again.
+    const std::string own = appkit::OwnFileName();
+    if (const auto refused = CopyFileStaged(own, uninstaller); refused && !SameFile(own, uninstaller))
+      throw appkit::SystemError(appkit::SysErrorMessage(*refused), *refused);
+    return SetFileAttributesA(uninstaller.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) != FALSE;
+  });
   return failed;
 }

@@ -1,13 +1,14 @@
 #include "Maintenance.h"
 #include <windows.h>
+#include "ActionSteps.h"
 #include "Ansi.h"
 #include "DirTree.h"
 #include "Files.h"
 #include "InstallLayout.h"
+#include "NeededFolder.h"
 #include "Owned.h"
 #include "ProcessKill.h"
 #include "Registry.h"
-#include "ShellFolder.h"
 #include "Texts.h"
 
 namespace {
@@ -25,7 +26,12 @@ bool RegValueRemains(HKEY Root, const std::string& SubKey, const std::string& Va
 }  // namespace
 
 std::vector<std::string> RemoveDesktopIcon() {
-  const std::string link = GetShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
+  std::string link;
+  try {
+    link = NeededShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
+  } catch (const MissingFolderError& error) {
+    return {std::string(texts::ShortcutItem) + " " + (layout::DesktopLink + 1), error.what()};
+  }
   // A successful delete counts even while another handle keeps the file visible until it closes.
   const DWORD error = DeleteFileA(link.c_str()) ? ERROR_SUCCESS : GetLastError();
   if (error == ERROR_SUCCESS || appkit::IsGone(link)) return {};
@@ -39,20 +45,25 @@ std::vector<std::string> Uninstall(const std::string& BaseDir) {
   }
   // Terminated processes release their files only once they have really ended.
   Sleep(800);
-  DeleteFileA((GetShellFolder(CSIDL_DESKTOP) + layout::DesktopLink).c_str());
 
   std::vector<std::string> remaining;
+  RunStep(remaining, texts::ShortcutItem, layout::DesktopLink + 1, [](std::string& link) {
+    link = NeededShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
+    return DeleteFileA(link.c_str()) || appkit::IsGone(link);
+  });
   for (const char* value : {layout::DisplayNameValue, layout::DisplayIconValue, layout::UninstallStringValue}) {
-    DeleteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
-    if (RegValueRemains(HKEY_LOCAL_MACHINE, layout::UninstallKey, value))
-      remaining.push_back(std::string(texts::RegistryValueItem) + " " + layout::LocalMachineName + "\\" +
-                          layout::UninstallKey + "\\" + value);
+    RunStep(remaining, texts::RegistryValueItem,
+            std::string(layout::LocalMachineName) + "\\" + layout::UninstallKey + "\\" + value, [value](std::string&) {
+              DeleteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
+              return !RegValueRemains(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
+            });
   }
+  RunStep(remaining, texts::FolderItem, layout::StartMenuFolder + 1, [](std::string& folder) {
+    folder = NeededShellFolder(CSIDL_STARTMENU) + layout::StartMenuFolder;
+    return DeleteDirTree(folder);
+  });
   // Only the default folder: an installation the user put elsewhere is never touched.
-  for (const std::string& folder :
-       {GetShellFolder(CSIDL_STARTMENU) + layout::StartMenuFolder, BaseDir + layout::InstallFolder}) {
-    if (!DeleteDirTree(folder)) remaining.push_back(std::string(texts::FolderItem) + " " + folder);
-  }
+  RunStep(remaining, texts::FolderItem, BaseDir + layout::InstallFolder,
+          [](const std::string& folder) { return DeleteDirTree(folder); });
   return remaining;
 }
-

@@ -1,5 +1,6 @@
 #include "ShellFolder.h"
 
+#include "Application.h"
 #include "Owned.h"
 
 namespace {
@@ -16,8 +17,8 @@ using ItemIdList = appkit::Owned<appkit::HandleTraits<LPITEMIDLIST, FreeItemIdLi
 
 std::string GetShellFolder(int FolderId) {
   ItemIdList list;
-  // The owner window only parents a dialog the shell might show; there is none to parent here.
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, FolderId, list.put()))) return {};
+  // The application's window parents any dialog the shell shows on the way (none before it exists).
+  if (FAILED(SHGetSpecialFolderLocation(appkit::Application.Handle(), FolderId, list.put()))) return {};
   char path[MAX_PATH] = {};
   if (!SHGetPathFromIDListA(list.get(), path)) return {};
   return path;

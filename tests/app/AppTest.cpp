@@ -120,6 +120,7 @@ TEST(ModeDecision, FirstPageAndChoiceFollowArgumentAndInstalledFile) {
       {"Uninstall", Installed::No, repair},
       {"unInstall", Installed::No, repair},
       {"\"uninstall\" more", Installed::No, repair},
+      {"\vuninstall\x01more", Installed::No, repair},  // control characters separate like blanks
       {"/uninstall", Installed::No, ""},
       {"uninstall.exe", Installed::No, ""},
       {"uninstalls", Installed::No, ""},
@@ -158,7 +159,7 @@ TEST(Window, PlacementStyleAndTitle) {
   EXPECT_EQ(GetWindowTextLengthA(w), 0);
   const LONG style = GetWindowLongA(w, GWL_STYLE), exStyle = GetWindowLongA(w, GWL_EXSTYLE);
   EXPECT_TRUE(exStyle & WS_EX_LAYERED);
-  EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER));
+  EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_SYSMENU));
   // The taskbar button belongs to the owner, which carries the application title.
   const HWND owner = GetWindow(w, GW_OWNER);
   ASSERT_TRUE(owner);

@@ -23,7 +23,8 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   SetupProcess setup(places.Uninstaller, "uninstall");
   ClickNamed(setup, wizard::kRemoveApp);
   ClickNamed(setup, wizard::kNext);
-  ASSERT_TRUE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 60000));
+  const HWND box = testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 60000);
+  ASSERT_TRUE(box);
   // While the message is up everything is done, and the page is not opened yet.
   EXPECT_TRUE(Ended(running[0]));
   EXPECT_FALSE(Exists(places.DesktopLink));
@@ -32,12 +33,26 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   EXPECT_FALSE(Exists(places.DefaultFolder));
   EXPECT_TRUE(browser.Opened().empty());
 
+  // The wizard behind the box takes no input: neither clicks on "修复软件" and "下一步" nor a screen
+  // reader's default action start a repair. The box is moved aside first, as a user may drag it.
+  SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ClickNamed(setup, wizard::kRepair);
+  ClickNamed(setup, wizard::kNext);
+  const testsupport::AccessibleWindow window(setup.Window());
+  const auto repair = window.Child(wizard::kRepair), remove = window.Child(wizard::kRemoveApp),
+             next = window.Child(wizard::kNext);
+  ASSERT_TRUE(repair && remove && next) << "the maintenance page is gone";
+  EXPECT_FALSE(repair->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(remove->Is(STATE_SYSTEM_CHECKED));
+  EXPECT_TRUE(FAILED(window.DoDefaultAction(next->Id)));
+
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox();
   EXPECT_EQ(seen.Title, kTitle);
   EXPECT_EQ(seen.Text, kUninstalled);
   EXPECT_EQ(seen.Icon, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
+  EXPECT_FALSE(Exists(places.DefaultFolder)) << "a repair ran after the uninstall";
 
   // The key itself and the uninstaller copy stay.
   EXPECT_TRUE(testsupport::MachineKeyExists(kUninstallKey));

@@ -1,4 +1,5 @@
 #include "InstallDriver.h"
+#include <gtest/gtest.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 #include <stdexcept>
@@ -80,6 +81,37 @@ std::optional<RegValue> ReadMachineValue(const std::string& key, const std::stri
 bool MachineKeyExists(const std::string& key) {
   appkit::RegKey opened;
   return RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, opened.put()) == ERROR_SUCCESS;
+}
+
+ShellFolderUnfindable::ShellFolderUnfindable(const std::string& name) : name_(name) {
+  const bool programFiles = name == "ProgramFilesDir";
+  root_ = programFiles ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  key_ = programFiles ? "Software\\Microsoft\\Windows\\CurrentVersion"
+                      : "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  appkit::RegKey key;
+  EXPECT_EQ(RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.put(),
+                            nullptr),
+            ERROR_SUCCESS);
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key.get(), name_.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key.get(), name_.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+        ERROR_SUCCESS)
+      saved_.emplace(type, data.substr(0, size));
+  }
+  const char nowhere[] = "C:\\no such folder\\here";
+  EXPECT_EQ(RegSetValueExA(key.get(), name_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(nowhere), sizeof nowhere),
+            ERROR_SUCCESS);
+}
+
+ShellFolderUnfindable::~ShellFolderUnfindable() {
+  appkit::RegKey key;
+  if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) return;
+  if (saved_)
+    RegSetValueExA(key.get(), name_.c_str(), 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
+                   static_cast<DWORD>(saved_->second.size()));
+  else
+    RegDeleteValueA(key.get(), name_.c_str());
 }
 
 }  // namespace testsupport

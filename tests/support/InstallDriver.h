@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Owned.h"
 #include "SetupDriver.h"
@@ -12,6 +13,23 @@ namespace testsupport {
 
 // The path of a special folder (CSIDL_...) of this process's user, without a trailing backslash.
 std::string ShellFolderPath(int csidl);
+
+// The registry value that tells the shell where a folder lies, pointed at a folder that does not exist
+// for the object's lifetime, then put back: a process started meanwhile gets no path for that folder
+// (Wine's shell answers with an error). Name is a value of HKEY_CURRENT_USER's "User Shell Folders"
+// ("Desktop", "Start Menu"), or "ProgramFilesDir" of HKEY_LOCAL_MACHINE's CurrentVersion key.
+class ShellFolderUnfindable {
+ public:
+  explicit ShellFolderUnfindable(const std::string& name);
+  ~ShellFolderUnfindable();
+  ShellFolderUnfindable(const ShellFolderUnfindable&) = delete;
+  ShellFolderUnfindable& operator=(const ShellFolderUnfindable&) = delete;
+
+ private:
+  HKEY root_;
+  std::string key_, name_;
+  std::optional<std::pair<DWORD, std::string>> saved_;  // the value's type and data, if it was there
+};
 
 // A quick install: "快速安装" on the welcome page; answers the closing message box, waits for the
 // program to end, and returns what the box said.

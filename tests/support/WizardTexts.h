@@ -37,4 +37,10 @@ inline const std::string kRepair = "\xD0\xDE\xB8\xB4\xC8\xED\xBC\xFE";          
 inline const std::string kRemoveApp = "\xC9\xBE\xB3\xFDNimbara\xC8\xED\xBC\xFE";                   // 删除Nimbara软件
 inline const std::string kCancel = "\xC8\xA1\xCF\xFB";                                             // 取消
 
+// A shell folder the program cannot find: the text, then the folder's name.
+inline const std::string kMissingFolder =
+    "\xD5\xD2\xB2\xBB\xB5\xBD\xCF\xB5\xCD\xB3\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xBA";  // 找不到系统文件夹：
+inline const std::string kDesktopName = "\xD7\xC0\xC3\xE6";                             // 桌面
+inline const std::string kStartMenuName = "\xA1\xB8\xBF\xAA\xCA\xBC\xA1\xB9\xB2\xCB\xB5\xA5";  // 「开始」菜单
+
 }  // namespace wizard

@@ -135,6 +135,37 @@ TEST_F(Design, ObjectTreeMatchesTheDesign) {
                                                  "Layout3", "Layout2"}));
 }
 
+// Every caption the design gives, byte for byte in code page 936.
+TEST_F(Design, EveryCaptionIsTheDesignsText) {
+  const std::pair<const char*, std::string> captions[] = {
+      {"Text1", "Hi~ \xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3Nimbara\xA3\xA1"},  // Hi~ 欢迎使用Nimbara！
+      {"Text2", "\xB2\xEE\xC2\xC3\xB3\xF6\xD0\xD0\xA1\xA2\xC2\xC3\xD3\xCE\xB7\xFE\xCE\xF1\xD2\xBB\xD2\xBB\xC7\xE1"
+                "\xCB\xC9\xB8\xE3\xB6\xA8\xA3\xAC\xBF\xEC\xC0\xD6\xB3\xF6\xD0\xD0\xA3\xA1"},  // 差旅出行、旅游服务一一轻松搞定，快乐出行！
+      {"btnKSAZ", "\xBF\xEC\xCB\xD9\xB0\xB2\xD7\xB0"},                          // 快速安装
+      {"CheckBox1", "\xCE\xD2\xD2\xD1\xD4\xC4\xB6\xC1\xB2\xA2\xCD\xAC\xD2\xE2"},  // 我已阅读并同意
+      {"btnZDY", "\xD7\xD4\xB6\xA8\xD2\xE5"},                                    // 自定义
+      {"Text4", "\xD0\xED\xBF\xC9\xD0\xAD\xD2\xE9"},                            // 许可协议
+      {"RadioButton1", "\xC9\xBE\xB3\xFDNimbara\xC8\xED\xBC\xFE\xCD\xBC\xB1\xEA"},  // 删除Nimbara软件图标
+      {"RadioButton2", "\xD0\xDE\xB8\xB4\xC8\xED\xBC\xFE"},                      // 修复软件
+      {"RadioButton3", "\xC9\xBE\xB3\xFDNimbara\xC8\xED\xBC\xFE"},                // 删除Nimbara软件
+      {"Button2", "\xC8\xA1\xCF\xFB"},                                            // 取消
+      {"Button3", "\xCF\xC2\xD2\xBB\xB2\xBD"},                                   // 下一步
+      {"Text5", "\xA1\xBENimbara\xA1\xBF \xCE\xAA\xC4\xFA\xCC\xE1\xB9\xA9\xB9\xDC\xBC\xD2\xCA\xBD\xB5\xC4\xB2\xEE"
+                "\xC2\xC3\xB7\xFE\xCE\xF1\xA3\xAC"},  // 【Nimbara】 为您提供管家式的差旅服务，
+      {"Text6", "\xC4\xFA\xD7\xE3\xB2\xBB\xB3\xF6\xBB\xA7\xBC\xB4\xBF\xC9\xCF\xED\xCA\xDC\xCE\xE5\xD0\xC7\xBC\xB6"
+                "\xB0\xE3\xB5\xC4\xD6\xC1\xC9\xD0\xB7\xFE\xCE\xF1\xA3\xA1"},  // 您足不出户即可享受五星级般的至尚服务！
+      {"btnOver", "\xCD\xEA\xB3\xC9"},                                           // 完成
+      {"Button4", "\xE4\xAF\xC0\xC0. . ."},                                       // 浏览. . .
+      {"Button5", "\xC9\xCF\xD2\xBB\xB2\xBD"},                                   // 上一步
+      {"Button6", "\xCF\xC2\xD2\xBB\xB2\xBD"},                                   // 下一步
+  };
+  for (const auto& [name, text] : captions) {
+    const scene::TvxObject* o = form_->vxScene1->Find(name);
+    ASSERT_TRUE(o) << name;
+    EXPECT_EQ(FieldsOf(*o).at("text"), text) << name;
+  }
+}
+
 // Right after creation, without an installation or an argument: both folders are Program Files and the
 // path box shows it, nothing has progressed, the repair flag is off, the timer is off at 1 ms, and the
 // welcome page is shown with the first maintenance choice selected behind it.
