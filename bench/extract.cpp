@@ -76,14 +76,13 @@ SIZE_T FileSize(const std::string& path) {
 // The worker, from its creation until the window's message loop receives its report.
 double TimeWorker(const std::string& folder, HWND window) {
   double start = Seconds();
-  new ThreadExport(folder, window);
+  const auto result = std::make_shared<ExportResult>();
+  new ThreadExport(folder, window, result);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == WM_EXPORT_DONE) break;
-    if (msg.message == WM_EXPORT_FAILED) {
-      std::unique_ptr<ExportFailure> failure(reinterpret_cast<ExportFailure*>(msg.lParam));
-      throw std::runtime_error("worker failed: " + DescribeExportFailure(*failure));
-    }
+    if (msg.message == WM_EXPORT_FAILED)
+      throw std::runtime_error("worker failed: " + DescribeExportFailure(*result->Failure()));
     DispatchMessageA(&msg);
   }
   return Seconds() - start;

@@ -22,12 +22,14 @@ inline constexpr char SelectFolderCaption[] =
 // When the worker could not write a payload file: this, the file, and the system's reason.
 inline constexpr char InstallFailedText[] =
     "\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC\xA3\xBA\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE ";  // "安装失败：无法写入文件 ", ending in a space
-// When a shortcut, an uninstall value or the uninstaller copy could not be written: the heading, then
-// one line per item (its kind and its name).
+// When a payload file was left as it was (with the system's reason on the line after it), or a
+// shortcut, an uninstall value or the uninstaller copy could not be written: the heading, then one line
+// per item (its kind and its name).
 inline constexpr char InstallIncompleteText[] =
     "\xB0\xB2\xD7\xB0\xCD\xEA\xB3\xC9\xA3\xAC\xB5\xAB\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xD0\xB4\xC8\xEB\xA3\xBA";  // 安装完成，但以下项目未能写入：
 inline constexpr char RepairIncompleteText[] =
     "Nimbara" "\xD0\xDE\xB8\xB4\xCD\xEA\xB3\xC9\xA3\xAC\xB5\xAB\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xD0\xB4\xC8\xEB\xA3\xBA";  // Nimbara修复完成，但以下项目未能写入：
+inline constexpr char FileItem[] = "\xCE\xC4\xBC\xFE";                        // 文件
 inline constexpr char ShortcutItem[] = "\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD";       // 快捷方式
 inline constexpr char RegistryValueItem[] = "\xD7\xA2\xB2\xE1\xB1\xED\xD6\xB5";  // 注册表值
 inline constexpr char UninstallerItem[] = "\xD0\xB6\xD4\xD8\xB3\xCC\xD0\xF2";    // 卸载程序

@@ -77,7 +77,11 @@ TFormMain::TFormMain() : appkit::Form(ParamsOf(FormMainDesign())) {
   vxScene1->Attach(Handle(), d.ClientWidth, d.ClientHeight);
 }
 
-TFormMain::~TFormMain() = default;
+// Closed during the extraction: the worker finishes or gives up the file it is writing and starts no
+// other, so the program does not end with a file half-way into place.
+TFormMain::~TFormMain() {
+  if (extraction_) extraction_->Abandon();
+}
 
 void TFormMain::LoadDesign() {
   const FormDesign& d = FormMainDesign();

@@ -89,6 +89,8 @@ class TFormMain : public appkit::Form {
   void btnKSAZClick();
   void Button6Click();
   void StartInstall();
+  // Each acts only on the outcome this form's own running worker has stored, once; any other such
+  // message (posted by another program, a stray or a second one) does nothing.
   void WMExportDone(appkit::Message& Message);
   void WMExportFailed(appkit::Message& Message);
   void Button3Click();
@@ -102,8 +104,14 @@ class TFormMain : public appkit::Form {
   std::unique_ptr<scene::TvxScene> scene_;
   std::unique_ptr<scene::TvxResources> styleBook_;
   std::unique_ptr<appkit::Timer> timer_;
+  // The running extraction's outcome once stored: taken when it is a failure exactly when failed says
+  // so, which ends the extraction for the form; else nothing.
+  std::shared_ptr<const ExportResult> TakeExtractionOutcome(bool failed);
+
   // What the running install or repair was started with; its finishing steps use the same.
   InstallPlan plan_;
+  // Shared with the running extraction's worker until the form has acted on its outcome.
+  std::shared_ptr<ExportResult> extraction_;
 };
 
 extern TFormMain* FormMain;

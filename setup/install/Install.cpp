@@ -40,9 +40,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void StartExtraction(const InstallPlan& plan, HWND window) {
+std::shared_ptr<ExportResult> StartExtraction(const InstallPlan& plan, HWND window) {
   appkit::ForceDirectories(plan.TargetDir);
-  new ThreadExport(plan.TargetDir, window);
+  auto result = std::make_shared<ExportResult>();
+  new ThreadExport(plan.TargetDir, window, result);
+  return result;
 }
 
 std::vector<std::string> FinishInstall(const InstallPlan& plan) {

@@ -74,7 +74,12 @@ std::string DescribeExportFailure(const ExportFailure& failure) {
   return failure.FileName + "\r\n" + reason;
 }
 
-ThreadExport::ThreadExport(std::string folder, HWND window) : FWindow(window), FFolder(std::move(folder)) {
+std::string DescribeSkippedFile(const SkippedFile& file) {
+  return std::string(texts::FileItem) + " " + file.FileName + "\n" + appkit::SysErrorMessage(file.Reason);
+}
+
+ThreadExport::ThreadExport(std::string folder, HWND window, std::shared_ptr<ExportResult> result)
+    : FWindow(window), FFolder(std::move(folder)), FResult(std::move(result)) {
   Start();
 }
 
@@ -82,13 +87,18 @@ void ThreadExport::Execute() {
   for (const layout::PayloadEntry& entry : layout::PayloadEntries) {
     std::string target = FFolder + entry.FileName;
     try {
-      ExportResourceToFile(entry.ResName, layout::PayloadResType, target);
+      const bool attempted = FResult->Attempt([&] {
+        if (const std::optional<DWORD> refused = ExportResourceToFile(entry.ResName, layout::PayloadResType, target))
+          FResult->Skip({target, *refused});
+      });
+      if (!attempted) return;
     } catch (...) {
-      auto failure = std::make_unique<ExportFailure>(CurrentFailure(target));
-      if (PostMessageA(FWindow, WM_EXPORT_FAILED, 0, reinterpret_cast<LPARAM>(failure.get()))) failure.release();
+      FResult->Store(CurrentFailure(target));
+      PostMessageA(FWindow, WM_EXPORT_FAILED, 0, 0);
       throw;  // ends the body; the thread keeps the error until it deletes itself
     }
   }
+  FResult->Store(std::nullopt);
   PostMessageA(FWindow, WM_EXPORT_DONE, 0, 1);
 }
 

@@ -1,6 +1,8 @@
-// Items that cannot be written at the end of an install: the closing message names each of them, every
-// other step still runs, and the install still starts the application and ends.
+// A payload file that cannot be replaced and items that cannot be written at the end of an install: the
+// closing message names each of them, every other step still runs, and the install still starts the
+// application and ends.
 #include "Installation.h"
+#include "Ansi.h"
 
 using namespace testsupport;
 using e2e::EndToEnd;
@@ -24,6 +26,13 @@ void MakeUninstallParentVolatile() {
 }  // namespace
 
 TEST_F(EndToEnd, FailedItemsAreNamedInTheClosingMessage) {
+  // A payload file of an earlier install, open in another program that does not share its deletion.
+  const std::string lockedFile = places_.ProgramFiles + "\\Nimbara\\uninstall.ico";
+  ASSERT_TRUE(CreateDirectoryA((places_.ProgramFiles + "\\Nimbara").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(lockedFile, "old icon"));
+  appkit::FileHandle locked(CreateFileA(lockedFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(locked);
   // The desktop link from an earlier install, held open without sharing: it cannot be replaced.
   const std::string desktopLink = places_.Desktop + "\\Nimbara.lnk";
   ASSERT_TRUE(WriteFileBytes(desktopLink, "stale"));
@@ -44,7 +53,8 @@ TEST_F(EndToEnd, FailedItemsAreNamedInTheClosingMessage) {
   EXPECT_EQ(box.Text,
             "\xB0\xB2\xD7\xB0\xCD\xEA\xB3\xC9\xA3\xAC\xB5\xAB\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xD0\xB4\xC8\xEB"
             "\xA3\xBA"  // 安装完成，但以下项目未能写入：
-            "\n" + link + desktopLink +
+            "\n\xCE\xC4\xBC\xFE " + lockedFile + "\n" + appkit::SysErrorMessage(ERROR_SHARING_VIOLATION) +  // 文件
+                "\n" + link + desktopLink +
                 "\n" + link + startMenu + "Nimbara.lnk"
                 "\n" + link + startMenu + "\xD0\xB6\xD4\xD8Nimbara.lnk"
                 "\n" + link + startMenu + "\xB7\xC3\xCE\xCANimbara\xB9\xD9\xB7\xBD\xD6\xF7\xD2\xB3.lnk"
@@ -55,7 +65,9 @@ TEST_F(EndToEnd, FailedItemsAreNamedInTheClosingMessage) {
   // The steps after the failed ones ran all the same.
   EXPECT_TRUE(setup.WaitForExit(30000));
   held.reset();
+  locked.reset();
   EXPECT_EQ(ReadFileBytes(desktopLink), "stale");
+  EXPECT_EQ(ReadFileBytes(lockedFile), "old icon");
   EXPECT_TRUE(ReadFileBytes(places_.Uninstaller) == ReadFileBytes(SetupExePath()));
   e2e::ExpectHiddenSystem(places_.Uninstaller);
   EXPECT_EQ(e2e::RunningApplications().size(), 1u);

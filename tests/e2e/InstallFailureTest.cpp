@@ -26,6 +26,10 @@ TEST_F(EndToEnd, UnwritableFolderGivesTheFailureBoxOnly) {
   EXPECT_EQ(box.Text, "\xB0\xB2\xD7\xB0\xCA\xA7\xB0\xDC\xA3\xBA\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE " + target +
                           "\r\n" + reason);  // 安装失败：无法写入文件
 
+  // Reports posted by another program after the real one change nothing.
+  ASSERT_TRUE(PostMessageA(setup.Window(), WM_EXPORT_DONE, 0, 1));
+  ASSERT_TRUE(PostMessageA(setup.Window(), WM_EXPORT_FAILED, 0, 0));
+
   // The window stays on the progress page with the bar stopped and "完成" disabled; no success follows.
   Sleep(2000);
   ASSERT_TRUE(setup.Running());

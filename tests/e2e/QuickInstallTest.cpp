@@ -31,4 +31,6 @@ TEST_F(EndToEnd, QuickInstall) {
   ASSERT_EQ(apps.size(), 1u);
   EXPECT_EQ(lstrcmpiA(e2e::ImagePath(apps[0].get()).c_str(), (installDir + "Korvane.exe").c_str()), 0)
       << e2e::ImagePath(apps[0].get());
+  // Started by the desktop shell, with the user's rights, not by the elevated program.
+  EXPECT_EQ(StarterName(apps[0].get()), "explorer.exe");
 }

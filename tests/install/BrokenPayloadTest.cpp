@@ -12,14 +12,17 @@ TEST(ExtractWorker, StopsAtTheBrokenEntryAndReportsIt) {
   ASSERT_TRUE(testsupport::WriteFileBytes(folder + layout::PayloadEntries[broken].FileName, "old"));
 
   installtest::ExportWatcher watcher;
-  new ThreadExport(folder, watcher.Window());
+  watcher.Start(folder);
   const installtest::Outcome& outcome = watcher.Wait();
 
   EXPECT_EQ(outcome.Done, 0);
-  ASSERT_EQ(outcome.Failures.size(), 1u);
-  EXPECT_EQ(outcome.Failures[0].FileName, folder + layout::PayloadEntries[broken].FileName);
-  EXPECT_EQ(outcome.Failures[0].SystemError, static_cast<DWORD>(BROKEN_SYSTEM_ERROR));
-  EXPECT_EQ(outcome.Failures[0].ZlibError, BROKEN_ZLIB_ERROR);
+  EXPECT_EQ(outcome.Failed, 1);
+  ASSERT_TRUE(watcher.Result().Stored());
+  const std::optional<ExportFailure>& failure = watcher.Result().Failure();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->FileName, folder + layout::PayloadEntries[broken].FileName);
+  EXPECT_EQ(failure->SystemError, static_cast<DWORD>(BROKEN_SYSTEM_ERROR));
+  EXPECT_EQ(failure->ZlibError, BROKEN_ZLIB_ERROR);
   for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
     std::string file = folder + layout::PayloadEntries[i].FileName;
     SCOPED_TRACE(file);

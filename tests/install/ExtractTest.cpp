@@ -29,13 +29,16 @@ int CountFiles(const std::string& folder) {
 TEST(ExtractWorker, WritesTheFiveFilesThenPostsDoneOnce) {
   std::string folder = testsupport::MakeTempDir("extract") + "\\";
   ExportWatcher watcher;
-  new ThreadExport(folder, watcher.Window());
+  watcher.Start(folder);
   const installtest::Outcome& outcome = watcher.Wait();
 
   EXPECT_EQ(outcome.Done, 1);
-  EXPECT_EQ(outcome.DoneWParam, 0u);
-  EXPECT_EQ(outcome.DoneLParam, 1);
-  EXPECT_TRUE(outcome.Failures.empty());
+  EXPECT_EQ(outcome.Failed, 0);
+  EXPECT_EQ(outcome.WParam, 0u);
+  EXPECT_EQ(outcome.LParam, 1);
+  ASSERT_TRUE(watcher.Result().Stored());
+  EXPECT_FALSE(watcher.Result().Failure());
+  EXPECT_TRUE(watcher.Result().Skipped().empty());
   for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
     SCOPED_TRACE(Target(folder, i));
     bool read = false;
@@ -48,8 +51,8 @@ TEST(ExtractWorker, WritesTheFiveFilesThenPostsDoneOnce) {
 }
 
 // A repair over an existing installation: deletable files are replaced in full, a file in use, a
-// read-only one and one that is open and so cannot be moved over are left as they are, no temporary
-// file stays, and completion is reported as usual.
+// read-only one and one that is open and so cannot be moved over are left as they are and noted with
+// the system's reason, no temporary file stays, and completion is reported as usual.
 TEST(ExtractWorker, ReplacesDeletableFilesAndSkipsOnesThatCannotBeDeleted) {
   std::string folder = testsupport::MakeTempDir("repair") + "\\";
   const std::string old(100000, 'o');  // longer than every entry: a partial overwrite would show
@@ -65,14 +68,28 @@ TEST(ExtractWorker, ReplacesDeletableFilesAndSkipsOnesThatCannotBeDeleted) {
   ASSERT_TRUE(open);
 
   ExportWatcher watcher;
-  new ThreadExport(folder, watcher.Window());
+  watcher.Start(folder);
   const installtest::Outcome& outcome = watcher.Wait();
   inUse.reset();
   open.reset();
   SetFileAttributesA(Target(folder, 2).c_str(), FILE_ATTRIBUTE_NORMAL);
 
   EXPECT_EQ(outcome.Done, 1);
-  EXPECT_TRUE(outcome.Failures.empty());
+  EXPECT_EQ(outcome.Failed, 0);
+  ASSERT_TRUE(watcher.Result().Stored());
+  EXPECT_FALSE(watcher.Result().Failure());
+  const std::vector<SkippedFile>& skipped = watcher.Result().Skipped();
+  ASSERT_EQ(skipped.size(), 3u);
+  const std::size_t skippedEntries[] = {0, 2, 3};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(skipped[i].FileName, Target(folder, skippedEntries[i]));
+    EXPECT_NE(skipped[i].Reason, static_cast<DWORD>(ERROR_SUCCESS)) << skipped[i].FileName;
+  }
+  EXPECT_EQ(skipped[0].Reason, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(skipped[1].Reason, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  // For the window: kind and file, then the system's own words for the reason.
+  EXPECT_EQ(DescribeSkippedFile(skipped[0]), "\xCE\xC4\xBC\xFE " + Target(folder, 0) + "\n" +  // 文件
+                                                 appkit::SysErrorMessage(ERROR_SHARING_VIOLATION));
   const bool keptOld[] = {true, false, true, true, false};
   for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
     SCOPED_TRACE(Target(folder, i));
@@ -85,12 +102,16 @@ TEST(ExtractWorker, ReplacesDeletableFilesAndSkipsOnesThatCannotBeDeleted) {
 TEST(ExtractWorker, MissingFolderReportsTheFirstFileAndWritesNothing) {
   std::string folder = testsupport::MakeTempDir("missing") + "\\not there\\";
   ExportWatcher watcher;
-  new ThreadExport(folder, watcher.Window());
+  watcher.Start(folder);
   const installtest::Outcome& outcome = watcher.Wait();
 
   EXPECT_EQ(outcome.Done, 0);
-  ASSERT_EQ(outcome.Failures.size(), 1u);
-  const ExportFailure& failure = outcome.Failures[0];
+  EXPECT_EQ(outcome.Failed, 1);
+  EXPECT_EQ(outcome.WParam, 0u);
+  EXPECT_EQ(outcome.LParam, 0);  // no pointer: the failure is in the shared result
+  ASSERT_TRUE(watcher.Result().Stored());
+  ASSERT_TRUE(watcher.Result().Failure());
+  const ExportFailure& failure = *watcher.Result().Failure();
   EXPECT_EQ(failure.FileName, folder + layout::AppExe);
   EXPECT_EQ(failure.SystemError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(failure.ZlibError, Z_OK);
@@ -100,6 +121,29 @@ TEST(ExtractWorker, MissingFolderReportsTheFirstFileAndWritesNothing) {
   std::string text = DescribeExportFailure(failure);
   EXPECT_EQ(text, failure.FileName + "\r\n" + appkit::SysErrorMessage(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(text.find("error "), std::string::npos) << "the system has a text for this code: " << text;
+}
+
+// The window going during the extraction (at once after the start: the whole extraction takes a few
+// hundred milliseconds): once Abandon returns, each payload file is absent or whole, no temporary file
+// is there, nothing more is written, and the worker stores and posts nothing.
+TEST(ExtractWorker, AbandonedWorkerLeavesWholeFilesOnlyAndStops) {
+  std::string folder = testsupport::MakeTempDir("abandon") + "\\";
+  ExportWatcher watcher;
+  watcher.Start(folder);
+  watcher.Result().Abandon();
+  const int written = CountFiles(folder);
+  for (std::size_t i = 0; i < std::size(layout::PayloadEntries); ++i) {
+    bool read = false;
+    const std::string got = testsupport::ReadFileBytes(Target(folder, i), &read);
+    if (read) {
+      EXPECT_TRUE(got == testsupport::ReadFileBytes(PayloadInputs()[i])) << Target(folder, i);
+    }
+  }
+  ASSERT_LT(written, 5) << "the worker was through before the abandon: nothing was shown";
+  const installtest::Outcome& outcome = watcher.Wait(2000);
+  EXPECT_EQ(outcome.Done + outcome.Failed, 0);
+  EXPECT_FALSE(watcher.Result().Stored());
+  EXPECT_EQ(CountFiles(folder), written) << "a file was started after the abandon";
 }
 
 TEST(ExportResourceToFile, InflatedSizeAnExactMultipleOf4096IsWrittenExactly) {

@@ -31,12 +31,13 @@ inline std::string ExpectedWebLink() {
 // What the window received.
 struct Outcome {
   int Done = 0;
-  WPARAM DoneWParam = 0;
-  LPARAM DoneLParam = 0;
-  std::vector<ExportFailure> Failures;
+  int Failed = 0;
+  WPARAM WParam = 0;  // of the last message
+  LPARAM LParam = 0;
 };
 
-// A hidden top-level window; the worker posts to it and a message loop here delivers the posts.
+// A hidden top-level window that starts workers reporting to it; a message loop here delivers their
+// posts, and the result it shares with its worker tells how the extraction went.
 class ExportWatcher {
  public:
   ExportWatcher() {
@@ -55,12 +56,14 @@ class ExportWatcher {
   ExportWatcher(const ExportWatcher&) = delete;
   ExportWatcher& operator=(const ExportWatcher&) = delete;
 
-  HWND Window() const { return window_; }
+  // Starts a worker writing into folder (ending in a backslash).
+  void Start(const std::string& folder) { new ThreadExport(folder, window_, result_); }
+  ExportResult& Result() { return *result_; }
 
   // Runs the message loop until the worker has reported, then half a second longer, so that a second
   // report (which must never come) would be seen as well.
   const Outcome& Wait(DWORD timeoutMs = 60000) {
-    testsupport::PumpUntil([this] { return outcome_.Done > 0 || !outcome_.Failures.empty(); }, timeoutMs);
+    testsupport::PumpUntil([this] { return outcome_.Done > 0 || outcome_.Failed > 0; }, timeoutMs);
     testsupport::Pump(500);
     return outcome_;
   }
@@ -68,15 +71,10 @@ class ExportWatcher {
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* outcome = reinterpret_cast<Outcome*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_EXPORT_DONE) {
-      ++outcome->Done;
-      outcome->DoneWParam = wParam;
-      outcome->DoneLParam = lParam;
-      return 0;
-    }
-    if (message == WM_EXPORT_FAILED) {
-      std::unique_ptr<ExportFailure> failure(reinterpret_cast<ExportFailure*>(lParam));  // ours to delete
-      outcome->Failures.push_back(*failure);
+    if (message == WM_EXPORT_DONE || message == WM_EXPORT_FAILED) {
+      ++(message == WM_EXPORT_DONE ? outcome->Done : outcome->Failed);
+      outcome->WParam = wParam;
+      outcome->LParam = lParam;
       return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -84,6 +82,7 @@ class ExportWatcher {
 
   HWND window_ = nullptr;
   Outcome outcome_;
+  std::shared_ptr<ExportResult> result_ = std::make_shared<ExportResult>();
 };
 
 }  // namespace installtest

@@ -17,7 +17,9 @@ namespace maintest {
 // Texts of the message boxes (GBK).
 inline const std::string kTitle = "\xCC\xE1\xCA\xBE";                                        // 提示
 inline const std::string kInstallDone = "\xB0\xB2\xD7\xB0\xCD\xEA\xB3\xC9\xA3\xA1";          // 安装完成！
-inline const std::string kRepaired = "Nimbara\xD0\xDE\xB8\xB4\xB3\xC9\xB9\xA6\xA3\xA1";      // Nimbara修复成功！
+inline const std::string kRepairIncomplete =
+    "Nimbara\xD0\xDE\xB8\xB4\xCD\xEA\xB3\xC9\xA3\xAC\xB5\xAB\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xD0\xB4"
+    "\xC8\xEB\xA3\xBA";                                                                         // Nimbara修复完成，但以下项目未能写入：
 inline const std::string kUninstalled = "Nimbara\xD0\xB6\xD4\xD8\xB3\xC9\xB9\xA6\xA3\xA1";   // Nimbara卸载成功！
 inline const std::string kIconRemoved =
     "Nimbara\xCD\xBC\xB1\xEA\xC9\xBE\xB3\xFD\xB3\xC9\xB9\xA6\xA3\xA1";                         // Nimbara图标删除成功！
@@ -27,6 +29,7 @@ inline const std::string kUninstallIncomplete =
     "Nimbara\xD0\xB6\xD4\xD8\xCE\xB4\xCD\xEA\xB3\xC9\xA3\xAC\xD2\xD4\xCF\xC2\xCF\xEE\xC4\xBF\xCE\xB4\xC4\xDC\xC9\xBE"
     "\xB3\xFD\xA3\xBA";                                                                         // Nimbara卸载未完成，以下项目未能删除：
 inline const std::string kFolderItem = "\xCE\xC4\xBC\xFE\xBC\xD0 ";                          // "文件夹 "
+inline const std::string kFileItem = "\xCE\xC4\xBC\xFE ";                                  // "文件 "
 inline const std::string kShortcutItem = "\xBF\xEC\xBD\xDD\xB7\xBD\xCA\xBD ";                // "快捷方式 "
 
 inline const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QZT";
@@ -60,11 +63,11 @@ inline std::vector<appkit::KernelHandle> WaitForApplications(size_t count, DWORD
 }
 
 // Stands in for the user's browser: registered for http and https, it records each address it is
-// asked to open as one line of a file.
+// asked to open, and the process that started it, as one line of a file.
 class BrowserRecorder {
  public:
   BrowserRecorder() : log_(testsupport::MakeTempDir("browser") + "\\opened.txt") {
-    const std::string recorder = testsupport::BuildDir() + "\\tests\\url_recorder.exe";
+    const std::string recorder = testsupport::BuildDir() + "\\tests\\start_recorder.exe";
     const std::string command = '"' + recorder + "\" \"" + log_ + "\" \"%1\"";
     for (const char* protocol : {"http", "https"}) {
       // Classes are shared by 32- and 64-bit programs; the browser's entry lives in the 64-bit view.
@@ -79,17 +82,25 @@ class BrowserRecorder {
     }
   }
   // The addresses opened so far, waiting up to timeoutMs for at least `count` of them.
-  std::vector<std::string> Opened(size_t count = 0, DWORD timeoutMs = 0) const {
+  std::vector<std::string> Opened(size_t count = 0, DWORD timeoutMs = 0) const { return Field(0, count, timeoutMs); }
+  // The file names of the processes that started the browser for them, in the same order.
+  std::vector<std::string> Starters() const { return Field(1, 0, 0); }
+
+ private:
+  // Field 0 (the address) or 1 (the starter) of each line, once there are `count` lines or the time is up.
+  std::vector<std::string> Field(int field, size_t count, DWORD timeoutMs) const {
     for (const DWORD start = GetTickCount();; Sleep(200)) {
-      std::vector<std::string> lines;
+      std::vector<std::string> values;
       const std::string text = testsupport::ReadFileBytes(log_);
-      for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-      if (lines.size() >= count || GetTickCount() - start > timeoutMs) return lines;
+      for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = text.substr(at, end - at);
+        const size_t tab = line.find('\t');
+        values.push_back(field == 0 ? line.substr(0, tab) : tab == std::string::npos ? "" : line.substr(tab + 1));
+      }
+      if (values.size() >= count || GetTickCount() - start > timeoutMs) return values;
     }
   }
 
- private:
   std::string log_;
 };
 

@@ -1,9 +1,12 @@
-// Repair from the maintenance page while the installed application runs.
+// Repair from the maintenance page while the installed application runs: its file is left as it was,
+// and the closing message says so.
 #include <iterator>
 #include <optional>
 #include "MaintenanceScenario.h"
 #include "AccessibleReader.h"
+#include "Ansi.h"
 #include "Files.h"
+#include "ThreadExportFile.h"
 #include "WizardTexts.h"
 
 namespace maintest {
@@ -55,7 +58,13 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
   ClickNamed(setup, wizard::kNext);
   const testsupport::MessageBoxSeen seen = setup.AnswerMessageBox(120000);
   EXPECT_EQ(seen.Title, kTitle);
-  EXPECT_EQ(seen.Text, kRepaired);
+  // The running application's file was left as it was: the message names it with the system's reason.
+  const std::string heading = kRepairIncomplete + "\n" + kFileItem + dir + kPayloadFiles[0] + "\n";
+  ASSERT_EQ(seen.Text.substr(0, heading.size()), heading) << seen.Text;
+  const std::string reason = seen.Text.substr(heading.size());
+  EXPECT_TRUE(reason == appkit::SysErrorMessage(ERROR_ACCESS_DENIED) ||
+              reason == appkit::SysErrorMessage(ERROR_SHARING_VIOLATION))
+      << reason;
 
   EXPECT_FALSE(Ended(running[0])) << "repair stops nothing";
   const auto appAfter = appkit::FileIdentity(dir + kPayloadFiles[0]);
@@ -72,6 +81,15 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
   }
   EXPECT_TRUE(Exists(places.Uninstaller));
 
+  // The worker's reports posted by another program now change nothing: the desktop link, removed
+  // again, stays away and no second message comes.
+  ASSERT_TRUE(DeleteFileA(places.DesktopLink.c_str()));
+  ASSERT_TRUE(PostMessageA(setup.Window(), WM_EXPORT_DONE, 0, 1));
+  ASSERT_TRUE(PostMessageA(setup.Window(), WM_EXPORT_FAILED, 0, 0));
+  Sleep(3000);
+  EXPECT_FALSE(testsupport::FindProcessWindow(setup.ProcessId(), "#32770", 0));
+  EXPECT_FALSE(Exists(places.DesktopLink));
+
   // The window stays on the progress page, "完成" enabled.
   ASSERT_TRUE(setup.Running());
   const testsupport::AccessibleWindow window(setup.Window());
@@ -84,7 +102,14 @@ TEST_F(MaintenanceTest, RepairRewritesTheInstallationAroundTheRunningApplication
   // "完成" starts the application and ends the program.
   ClickNamed(setup, wizard::kFinish);
   EXPECT_TRUE(setup.WaitForExit(30000));
-  EXPECT_EQ(WaitForApplications(2).size(), 2u);
+  const auto apps = WaitForApplications(2);
+  ASSERT_EQ(apps.size(), 2u);
+  // The new one was started by the desktop shell, with the user's rights.
+  for (const appkit::KernelHandle& app : apps) {
+    if (GetProcessId(app.get()) != GetProcessId(running[0].get())) {
+      EXPECT_EQ(testsupport::StarterName(app.get()), "explorer.exe");
+    }
+  }
 }
 
 }  // namespace

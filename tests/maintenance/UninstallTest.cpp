@@ -52,6 +52,8 @@ TEST_F(MaintenanceTest, UninstallStopsTheApplicationRemovesTheInstallationAndOpe
   EXPECT_EQ(seen.Icon, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_TRUE(setup.WaitForExit(30000));
   EXPECT_EQ(browser.Opened(1, 30000), std::vector<std::string>{UNINSTALL_PAGE_URL});
+  // Opened by the desktop shell, with the user's rights, not by the elevated program.
+  EXPECT_EQ(browser.Starters(), std::vector<std::string>{"explorer.exe"});
   EXPECT_FALSE(Exists(places.DefaultFolder)) << "a repair ran after the uninstall";
 
   // The key itself and the uninstaller copy stay.

@@ -57,6 +57,21 @@ std::vector<appkit::KernelHandle> ProcessesNamed(const std::string& exeFileName)
   return found;
 }
 
+std::string StarterName(HANDLE process) {
+  std::vector<PROCESSENTRY32> processes;
+  const appkit::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = snapshot && Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
+    processes.push_back(entry);
+  DWORD parent = 0;
+  for (const PROCESSENTRY32& p : processes)
+    if (p.th32ProcessID == GetProcessId(process)) parent = p.th32ParentProcessID;
+  for (const PROCESSENTRY32& p : processes)
+    if (parent && p.th32ProcessID == parent) return p.szExeFile;
+  return {};
+}
+
 void EndProcessesNamed(const std::string& exeFileName) {
   for (const appkit::KernelHandle& process : ProcessesNamed(exeFileName)) {
     TerminateProcess(process.get(), 1);

@@ -40,6 +40,8 @@ MessageBoxSeen CustomInstall(const std::string& folder);
 // Every running process with this executable file name (any letter case), opened to wait for,
 // query and terminate.
 std::vector<appkit::KernelHandle> ProcessesNamed(const std::string& exeFileName);
+// The executable file name of the process that started process, or "" when that one has ended.
+std::string StarterName(HANDLE process);
 // Ends every such process and waits until each has ended.
 void EndProcessesNamed(const std::string& exeFileName);
 
