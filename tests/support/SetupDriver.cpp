@@ -156,6 +156,7 @@ SetupProcess::SetupProcess(const std::string& exe, const std::string& arguments)
   pid_ = pi.dwProcessId;
   window_ = PollForWindow(pid_, nullptr, 60000);
   if (!window_) throw std::runtime_error("the setup program showed no window");
+  if (!WaitForDesktopShell(60000)) throw std::runtime_error("the desktop shell did not answer");
   Settle(window_);
 }
 

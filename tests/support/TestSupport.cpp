@@ -1,5 +1,8 @@
 #include "TestSupport.h"
+#include <exdisp.h>
+#include <shlobj.h>
 #include <atomic>
+#include "Owned.h"
 
 namespace testsupport {
 
@@ -59,5 +62,33 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
 }
 
 void Pump(DWORD ms) { PumpUntil(nullptr, ms); }
+
+bool WaitForDesktopShell(DWORD ms) {
+  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  auto answers = [] {
+    appkit::ComPtr<IShellWindows> windows;
+    if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                                windows.put_void())))
+      return false;
+    VARIANT location, root;
+    VariantInit(&location);
+    VariantInit(&root);
+    location.vt = VT_I4;
+    location.lVal = CSIDL_DESKTOP;
+    LONG window = 0;
+    appkit::ComPtr<IDispatch> desktop;
+    return windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH,
+                                 reinterpret_cast<IDispatch**>(desktop.put_void())) == S_OK &&
+           desktop;
+  };
+  const ULONGLONG end = GetTickCount64() + ms;
+  bool answered = answers();
+  while (!answered && GetTickCount64() < end) {
+    Sleep(200);
+    answered = answers();
+  }
+  if (SUCCEEDED(init)) CoUninitialize();
+  return answered;
+}
 
 }  // namespace testsupport

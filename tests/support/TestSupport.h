@@ -22,4 +22,9 @@ std::string MakeTempDir(const std::string& hint);
 bool PumpUntil(const std::function<bool()>& done, DWORD ms);
 // Handles this thread's messages for ms.
 void Pump(DWORD ms);
+
+// Waits until Wine's desktop shell has registered its desktop window among the shell's windows, so a
+// program started through the desktop shell is not started directly only because the shell was
+// still coming up in a fresh prefix. True when it answers within ms.
+bool WaitForDesktopShell(DWORD ms);
 }

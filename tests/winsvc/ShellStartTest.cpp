@@ -43,6 +43,7 @@ TEST(ShellExecuteAsUser, StartsAProgramWithItsParameters) {
   ASSERT_TRUE(CopyFileA(Recorder.c_str(), program.c_str(), TRUE));
   const std::string word = "\xB3\xCC\xD0\xF2";  // 程序
 
+  ASSERT_TRUE(testsupport::WaitForDesktopShell(60000));
   ASSERT_TRUE(ShellExecuteAsUser("OPEN", program, "\"" + log + "\" " + word));
   const std::string line = WaitForLine(log);
   ASSERT_EQ(line.substr(0, line.find('\t')), word) << line;
@@ -62,6 +63,7 @@ TEST(ShellExecuteAsUser, OpensAWebAddressInTheUsersBrowser) {
                            static_cast<DWORD>(command.size() + 1)),
             ERROR_SUCCESS);
 
+  ASSERT_TRUE(testsupport::WaitForDesktopShell(60000));
   ASSERT_TRUE(ShellExecuteAsUser("OPEN", "http://nimbara.test/bye?from=setup", ""));
   const std::string line = WaitForLine(log);
   ASSERT_EQ(line.substr(0, line.find('\t')), "http://nimbara.test/bye?from=setup") << line;
