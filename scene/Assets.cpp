@@ -130,6 +130,21 @@ Bitmap* Assets::Picture(const std::string& name) {
   return it->second.get();
 }
 
+bool Assets::Opaque(const std::string& name) {
+  auto [it, added] = opaque_.try_emplace(name, false);
+  if (!added) return it->second;
+  Bitmap* picture = Picture(name);
+  if (!picture) return false;
+  const LockedPixels pixels(*picture, ImageLockModeRead);
+  if (!pixels) return false;
+  const int width = static_cast<int>(picture->GetWidth()), height = static_cast<int>(picture->GetHeight());
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y)
+    opaque = std::all_of(pixels.Row(y), pixels.Row(y) + width, [](DWORD p) { return (p >> 24) == 0xFF; });
+  it->second = opaque;
+  return opaque;
+}
+
 // Tiling by copying rows is exact and cheap everywhere; a texture brush costs Wine's GDI+ as much
 // for a small part of a large area as for all of it.
 Bitmap* Assets::Tiled(const std::string& name, Bitmap& picture, int width, int height) {
