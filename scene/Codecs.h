@@ -1,7 +1,7 @@
 #pragma once
 // The program's own readers for the forms its pictures are stored in: PNG with 8-bit RGBA, not
-// interlaced, and baseline JPEG. Reading them here keeps the system's image codecs out of the
-// process (under Wine they cost about 7 MB and 60-140 ms when the first picture is shown); a
+// interlaced, and baseline JPEG. Reading them here keeps the system's image codec library out of
+// the process (under Wine, loading it for the first picture took 60-140 ms and about 3 MB); a
 // picture in any other form is left to GDI+. The pixels are the ones the system's decoders give.
 #include <cstddef>
 #include <cstdint>
