@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 #include "Ansi.h"
+#include "Codecs.h"
 #include "Drawing.h"
 #include "Owned.h"
 
@@ -44,17 +45,29 @@ const LPCSTR kPictureType = MAKEINTRESOURCEA(10);  // RT_RCDATA
 constexpr char kScaleMark = '-';
 constexpr int kDesignPercent = 100;
 
-// A picture resource decoded once into a premultiplied copy, so that nothing refers to the resource's
-// stream afterwards; null when it is missing or not a picture.
+// The decoded pixels in a bitmap of their own.
+std::unique_ptr<Bitmap> ToBitmap(const DecodedPicture& decoded) {
+  auto bitmap = std::make_unique<Bitmap>(decoded.Width, decoded.Height, PixelFormat32bppPARGB);
+  const LockedPixels to(*bitmap, ImageLockModeWrite);
+  if (!to) return nullptr;
+  for (int y = 0; y < decoded.Height; ++y)
+    std::copy_n(decoded.Pixels.data() + static_cast<size_t>(y) * decoded.Width, decoded.Width, to.Row(y));
+  return bitmap;
+}
+
+// A picture resource decoded once into a premultiplied copy, so that nothing refers to the resource
+// afterwards: by the program's own decoders, or by GDI+ for a form they do not read; null when it is
+// missing or not a picture.
 std::unique_ptr<Bitmap> LoadPicture(const std::string& resource) {
   const HMODULE module = GetModuleHandleW(nullptr);
   HRSRC info = FindResourceA(module, resource.c_str(), kPictureType);
   HGLOBAL data = info ? LoadResource(module, info) : nullptr;
   const void* bytes = data ? LockResource(data) : nullptr;
   if (!bytes) return nullptr;
+  const DWORD size = SizeofResource(module, info);
+  if (const auto decoded = DecodePicture(static_cast<const uint8_t*>(bytes), size)) return ToBitmap(*decoded);
   appkit::ComPtr<IStream> stream;
-  *reinterpret_cast<IStream**>(stream.put_void()) =
-      SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(module, info));
+  *reinterpret_cast<IStream**>(stream.put_void()) = SHCreateMemStream(static_cast<const BYTE*>(bytes), size);
   if (!stream) return nullptr;
   Bitmap decoded(stream.get());
   if (decoded.GetLastStatus() != Ok) return nullptr;
@@ -128,6 +141,21 @@ Bitmap* Assets::Picture(const std::string& name) {
   }
   it->second = std::move(picture);
   return it->second.get();
+}
+
+bool Assets::Opaque(const std::string& name) {
+  auto [it, added] = opaque_.try_emplace(name, false);
+  if (!added) return it->second;
+  Bitmap* picture = Picture(name);
+  if (!picture) return false;
+  const LockedPixels pixels(*picture, ImageLockModeRead);
+  if (!pixels) return false;
+  const int width = static_cast<int>(picture->GetWidth()), height = static_cast<int>(picture->GetHeight());
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y)
+    opaque = std::all_of(pixels.Row(y), pixels.Row(y) + width, [](DWORD p) { return (p >> 24) == 0xFF; });
+  it->second = opaque;
+  return opaque;
 }
 
 // Tiling by copying rows is exact and cheap everywhere; a texture brush costs Wine's GDI+ as much

@@ -28,6 +28,9 @@ class Assets {
   // that scale (NAME-PERCENT, NAME itself at 100 %), or else the nearest larger render scaled down
   // with high-quality filtering (the largest scaled up, above them all). Null when there is none.
   Gdiplus::Bitmap* Picture(const std::string& name);
+  // Whether the picture (as Picture gives it) has no pixel that is not fully opaque; false when there is
+  // no such picture. Found once.
+  bool Opaque(const std::string& name);
   // The picture repeated at its own size over width x height, made once.
   Gdiplus::Bitmap* Tiled(const std::string& name, Gdiplus::Bitmap& picture, int width, int height);
   // The font at the display scale (its size is given in design units).
@@ -60,6 +63,7 @@ class Assets {
   const DisplayScale scale_;
   RenderTable renders_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures_;
+  std::map<std::string, bool> opaque_;
   std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> tiled_;
   std::map<std::string, std::unique_ptr<Gdiplus::FontFamily>> families_;
   std::map<std::string, std::unique_ptr<Gdiplus::Font>> fonts_;

@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include <algorithm>
 #include <cmath>
 #include "Ansi.h"
 
@@ -29,6 +30,25 @@ Style Canvas::StyleFor(const TvxObject& o) const {
   return ScaledStyle(style ? *style : PlainStyle(), Scale);
 }
 
+// An opaque tiling hides whatever lies beneath, so its pixels go straight into the window's: cheaper
+// under Wine than any GDI+ drawing of a large area (35-45 ms a frame for the body's fill), and no
+// tiled copy of the window's size is kept. r and part (within r and Area) lie on whole pixels.
+void Canvas::CopyTiles(Bitmap& picture, const Gdiplus::RectF& r, const Gdiplus::RectF& part) {
+  const int pw = static_cast<int>(picture.GetWidth()), ph = static_cast<int>(picture.GetHeight());
+  const LockedPixels from(picture, ImageLockModeRead);
+  if (!from || pw <= 0 || ph <= 0) return;
+  auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+  const int originX = whole(r.X), originY = whole(r.Y);
+  const int left = std::max(whole(part.X), 0), right = std::min(whole(part.X + part.Width), Pixels.Width());
+  const int top = std::max(whole(part.Y), 0), bottom = std::min(whole(part.Y + part.Height), Pixels.Height());
+  G.Flush(FlushIntentionSync);
+  for (int y = top; y < bottom; ++y) {
+    const DWORD* src = from.Row((y - originY) % ph);
+    DWORD* dst = Pixels.Row(y);
+    for (int x = left; x < right; ++x) dst[x] = src[(x - originX) % pw];
+  }
+}
+
 void Canvas::DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::RectF& r) {
   Bitmap* picture = name.empty() ? nullptr : Cache.Picture(name);
   if (!picture) return;
@@ -37,6 +57,10 @@ void Canvas::DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::
     // Only the part within the area being drawn is copied, from the tiling made once.
     Gdiplus::RectF part;
     if (!Gdiplus::RectF::Intersect(part, r, Area)) return;
+    if (Cache.Opaque(name)) {
+      CopyTiles(*picture, r, part);
+      return;
+    }
     if (Bitmap* tiled =
             Cache.Tiled(name, *picture, static_cast<int>(std::ceil(r.Width)), static_cast<int>(std::ceil(r.Height))))
       G.DrawImage(tiled, part, part.X - r.X, part.Y - r.Y, part.Width, part.Height, UnitPixel);

@@ -7,6 +7,7 @@
 #include "Drawing.h"
 #include "Scale.h"
 #include "Scene.h"
+#include "Surface.h"
 
 namespace scene {
 
@@ -14,6 +15,7 @@ struct Canvas {
   Gdiplus::Graphics& G;
   const TvxScene& Scene;
   Assets& Cache;
+  LayeredSurface& Pixels;  // what G draws on
   DisplayScale Scale;
   Gdiplus::RectF Area;  // what is drawn anew, in window pixels
   double Now;           // the scene's clock for this frame
@@ -22,10 +24,13 @@ struct Canvas {
   // display scale.
   Style StyleFor(const TvxObject& o) const;
   // A resource picture at the display scale fitted into r (centred, aspect kept) or tiled over it; a
-  // missing picture draws nothing.
+  // missing picture draws nothing. G's clip must be Area, as the renderer sets it.
   void DrawPicture(const std::string& name, WrapMode wrap, const Gdiplus::RectF& r);
   // A control's caption on one line, aligned in r as the control says.
   void DrawCaption(const TvxTextControl& t, const Gdiplus::RectF& r, Color color);
+
+ private:
+  void CopyTiles(Gdiplus::Bitmap& picture, const Gdiplus::RectF& r, const Gdiplus::RectF& part);
 };
 
 }  // namespace scene

@@ -2,6 +2,7 @@
 #include <windowsx.h>
 #include <imm.h>
 #include <algorithm>
+#include <utility>
 #include "Scene.h"
 
 namespace scene {
@@ -90,9 +91,9 @@ bool SceneInput::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     case WM_MOUSELEAVE:
       tracking_ = false;
-      if (scene_.State().Hot) {
+      if (TvxObject* hot = scene_.State().Hot) {
         scene_.MutableState().Hot = nullptr;
-        scene_.Invalidate();
+        scene_.Invalidate(hot);
       }
       return true;
     case WM_CAPTURECHANGED:
@@ -157,7 +158,9 @@ void SceneInput::MouseDown(int x, int y) {
   if (target->CanFocus()) scene_.SetFocused(target);
   if (auto* box = dynamic_cast<TvxTextBox*>(target)) box->MoveCaret(CaretIndexAt(*box, x), KeyHeld(VK_SHIFT));
   SetCapture(scene_.Window());
-  scene_.Invalidate();
+  // A press changes the look of what it presses and takes the hover's look off while it lasts.
+  scene_.Invalidate(target);
+  scene_.Invalidate(st.Hot);
 }
 
 void SceneInput::MouseMove(int x, int y) {
@@ -179,13 +182,14 @@ void SceneInput::MouseMove(int x, int y) {
     const bool inside = over == st.Pressed;
     if (inside != st.PressedInside) {
       st.PressedInside = inside;
-      scene_.Invalidate();
+      scene_.Invalidate(st.Pressed);
     }
     over = inside ? st.Pressed : nullptr;
   }
   if (over != st.Hot) {
+    scene_.Invalidate(st.Hot);
     st.Hot = over;
-    scene_.Invalidate();
+    scene_.Invalidate(over);
   }
 }
 
@@ -201,12 +205,14 @@ void SceneInput::MouseUp(int x, int y) {
 
 void SceneInput::EndPress() {
   Interaction& st = scene_.MutableState();
-  const bool changed = st.Pressed != nullptr;
-  st.Pressed = nullptr;
+  TvxObject* pressed = std::exchange(st.Pressed, nullptr);
   st.PressedInside = false;
   dragging_ = false;
   if (GetCapture() == scene_.Window()) ReleaseCapture();
-  if (changed) scene_.Invalidate();
+  if (pressed) {
+    scene_.Invalidate(pressed);
+    scene_.Invalidate(st.Hot);
+  }
 }
 
 bool SceneInput::SetCursorAt(int x, int y) {

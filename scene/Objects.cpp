@@ -141,7 +141,7 @@ void TvxObject::Changed() {
 }
 
 void TvxObject::ChangedWithin() {
-  if (scene_ && AbsoluteVisible()) scene_->Invalidate(AbsoluteRect());
+  if (scene_) scene_->Invalidate(this);
 }
 
 void TvxObject::Announce(DWORD event) const {

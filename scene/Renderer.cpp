@@ -65,7 +65,7 @@ void Renderer::Paint(TvxScene& scene, const RECT* area, double now) {
   {
     Gdiplus::Graphics g(&surface_.Target());
     SetQuality(g);
-    Canvas canvas{g, scene, assets_, scale_,
+    Canvas canvas{g, scene, assets_, surface_, scale_,
                   Gdiplus::RectF(static_cast<Gdiplus::REAL>(pixels.left), static_cast<Gdiplus::REAL>(pixels.top),
                                  static_cast<Gdiplus::REAL>(pixels.right - pixels.left),
                                  static_cast<Gdiplus::REAL>(pixels.bottom - pixels.top)),

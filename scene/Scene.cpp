@@ -161,6 +161,10 @@ void TvxScene::Invalidate(const RectF& area) {
   if (!renderPending_) renderPending_ = PostMessageW(window_, kRenderMessage, 0, 0) != 0;
 }
 
+void TvxScene::Invalidate(const TvxObject* object) {
+  if (object && object->AbsoluteVisible()) Invalidate(object->AbsoluteRect());
+}
+
 void TvxScene::Render() { Paint(nullptr); }
 
 void TvxScene::RenderFrame() {
@@ -235,8 +239,10 @@ float TvxScene::TextWidth(const FontSpec& font, const std::wstring& text, int co
 
 void TvxScene::SetFocused(TvxObject* object) {
   if (state_.Focused == object) return;
+  // The focus shows within the bounds of the object that has it: its cue, or a text box's caret.
+  Invalidate(state_.Focused);
   state_.Focused = object;
-  Invalidate();
+  Invalidate(object);
   if (object) Announce(*object, EVENT_OBJECT_FOCUS);
 }
 

@@ -67,6 +67,9 @@ class TvxScene {
   // design units.
   void Invalidate();
   void Invalidate(const RectF& area);
+  // Draws an object's area again soon: for a change of its look that stays within its bounds (its
+  // hover, press or focus). Nothing for an object that is not shown or null.
+  void Invalidate(const TvxObject* object);
   // Draws everything now.
   void Render();
   // Draws the next frame of the running animations now: only the areas of the objects they change.

@@ -23,6 +23,8 @@ class LayeredSurface {
   int Height() const { return height_; }
   // The pixels as a GDI+ bitmap to draw on.
   Gdiplus::Bitmap& Target() { return *target_; }
+  // One row of the same pixels, premultiplied 0xAARRGGBB, to write directly (after GDI+ has flushed).
+  DWORD* Row(int y) { return bits_ + static_cast<size_t>(y) * width_; }
 
   // Makes `pixels` (within the window) transparent to be drawn anew; the rest keeps the last frame.
   // A partial drawing keeps their old values aside, so that Show pushes only what really changed.

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Codecs.h"
 #include "Owned.h"
 #include "Renderer.h"
 #include "UnitMain.h"
@@ -62,6 +63,19 @@ class Gdiplus_ {
  private:
   ULONG_PTR token_ = 0;
 };
+
+// The bytes of an RCDATA resource of this program.
+std::vector<uint8_t> ResourceBytes(const std::string& name) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC info = FindResourceA(module, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  const auto* bytes = info ? static_cast<const uint8_t*>(LockResource(LoadResource(module, info))) : nullptr;
+  return bytes ? std::vector<uint8_t>(bytes, bytes + SizeofResource(module, info)) : std::vector<uint8_t>{};
+}
+
+BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR names) {
+  if (!IS_INTRESOURCE(name)) reinterpret_cast<std::vector<std::string>*>(names)->push_back(name);
+  return TRUE;
+}
 
 // The real main form, drawn by a clock the test sets.
 class Look : public ::testing::Test {
@@ -162,6 +176,81 @@ TEST(Pictures, StoredSizesFormatsAndTheProgramIcon) {
   EXPECT_EQ(GetClassLongPtrW(form.Handle(), GCLP_HICON), icon);
   appkit::Application.Initialize();
   EXPECT_EQ(GetClassLongPtrW(appkit::Application.Handle(), GCLP_HICON), icon);
+}
+
+// Every picture the program carries, at every scale, is read by its own decoders (so drawing needs no
+// image codec library) into exactly the pixels GDI+ gives when it draws the picture onto premultiplied
+// pixels, as the renderer did before it had its own.
+TEST(Pictures, OwnDecodersGiveGdiplusPixelsForEveryRender) {
+  Gdiplus_ gdiplus;
+  std::vector<std::string> names;
+  EnumResourceNamesA(GetModuleHandleW(nullptr), MAKEINTRESOURCEA(10), CollectName, reinterpret_cast<LONG_PTR>(&names));
+  ASSERT_GE(names.size(), 19u * 4);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ResourceBytes(name);
+    const auto own = scene::DecodePicture(bytes.data(), bytes.size());
+    ASSERT_TRUE(own);
+    auto decoded = LoadPicture(name.c_str());
+    ASSERT_TRUE(decoded);
+    const int width = static_cast<int>(decoded->GetWidth()), height = static_cast<int>(decoded->GetHeight());
+    ASSERT_EQ(own->Width, width);
+    ASSERT_EQ(own->Height, height);
+    Gdiplus::Bitmap reference(width, height, PixelFormat32bppPARGB);
+    {
+      Gdiplus::Graphics g(&reference);
+      g.Clear(Gdiplus::Color(0, 0, 0, 0));
+      g.DrawImage(decoded.get(), 0, 0, width, height);
+    }
+    Gdiplus::BitmapData data{};
+    Gdiplus::Rect all(0, 0, width, height);
+    ASSERT_EQ(reference.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data), Gdiplus::Ok);
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+      for (int x = 0; x < width; ++x) differing += row[x] != own->Pixels[static_cast<size_t>(y) * width + x];
+    }
+    reference.UnlockBits(&data);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Damaged pictures and forms the decoders do not read give nothing, for GDI+ to try; they never read
+// past the bytes.
+TEST(Pictures, OwnDecodersRefuseWhatTheyCannotRead) {
+  const std::vector<uint8_t> png = ResourceBytes("MASCOT"), jpeg = ResourceBytes("BODY_FILL");
+  ASSERT_GT(png.size(), 100u);
+  ASSERT_GT(jpeg.size(), 100u);
+  auto changed = [](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+    bytes.at(at) = value;
+    return bytes;
+  };
+  auto cut = [](const std::vector<uint8_t>& bytes, size_t size) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(size));
+  };
+  // In the PNG header: byte 24 is the bit depth, 25 the colour type, 28 the interlace method.
+  size_t sof = 2;
+  while (sof + 1 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) ++sof;
+  ASSERT_LT(sof + 1, jpeg.size());
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"PNG signature only", cut(png, 8)},
+      {"PNG cut in its data", cut(png, png.size() / 2)},
+      {"PNG data changed", changed(png, png.size() - 20, static_cast<uint8_t>(png[png.size() - 20] ^ 0x55))},
+      {"PNG of 16 bits a sample", changed(png, 24, 16)},
+      {"PNG with a palette", changed(png, 25, 3)},
+      {"PNG interlaced", changed(png, 28, 1)},
+      {"JPEG cut in its header", cut(jpeg, sof + 4)},
+      {"JPEG progressive", changed(jpeg, sof + 1, 0xC2)},
+      {"neither", changed(png, 0, 'G')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(scene::DecodePicture(c.bytes.data(), c.bytes.size()));
+  }
 }
 
 TEST_F(Look, TransparentAroundTheBodyShadedBlueToWhiteWithin) {
