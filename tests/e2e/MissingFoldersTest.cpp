@@ -22,26 +22,6 @@ std::set<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-// What the system says when asked for the shell-link object now, as the program reports it.
-std::string ShellLinkObjectError() {
-  EXPECT_EQ(OleInitialize(nullptr), S_OK);
-  HRESULT code;
-  {
-    appkit::ComPtr<IUnknown> object;
-    code = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                            object.put_void());
-  }
-  OleUninitialize();
-  EXPECT_TRUE(FAILED(code));
-  std::string text = appkit::SystemMessageText(static_cast<DWORD>(code));
-  if (text.empty()) {
-    char hex[16];
-    wsprintfA(hex, "0x%08lX", static_cast<unsigned long>(code));
-    text = hex;
-  }
-  return text;
-}
-
 }  // namespace
 
 TEST_F(EndToEnd, WithoutProgramFilesTheProgramSaysSoAndEndsBeforeShowingTheWizard) {
@@ -69,6 +49,7 @@ TEST_F(EndToEnd, WithoutProgramFilesTheProgramSaysSoAndEndsBeforeShowingTheWizar
 TEST_F(EndToEnd, FinishingNamesEachFailedStepWithItsReasonAndRunsTheRest) {
   ASSERT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "CLSID\\{00021401-0000-0000-C000-000000000046}"), ERROR_SUCCESS);
   const std::string linkError = ShellLinkObjectError();
+  ASSERT_FALSE(linkError.empty());
   ASSERT_TRUE(WriteFileBytes(places_.Uninstaller, "earlier copy"));
   appkit::FileHandle held(
       CreateFileA(places_.Uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));

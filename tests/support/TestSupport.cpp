@@ -91,4 +91,28 @@ bool WaitForDesktopShell(DWORD ms) {
   return answered;
 }
 
+std::string ShellLinkObjectError() {
+  if (OleInitialize(nullptr) != S_OK) return "OleInitialize failed";
+  HRESULT code;
+  {
+    appkit::ComPtr<IUnknown> object;
+    code = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                            object.put_void());
+  }
+  OleUninitialize();
+  if (SUCCEEDED(code)) return {};
+  char buffer[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(code), 0,
+                 buffer, sizeof buffer, nullptr);
+  std::string text = buffer;
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+  if (text.empty()) {
+    // Wine has no text for some codes; the code itself stands in.
+    char hex[16];
+    wsprintfA(hex, "0x%08lX", static_cast<unsigned long>(code));
+    text = hex;
+  }
+  return text;
+}
+
 }  // namespace testsupport

@@ -27,4 +27,8 @@ void Pump(DWORD ms);
 // program started through the desktop shell is not started directly only because the shell was
 // still coming up in a fresh prefix. True when it answers within ms.
 bool WaitForDesktopShell(DWORD ms);
+
+// What the system says now when asked for a shell-link object, as the program words a COM error: its
+// text, or the code in hex where the system has none. Empty when the object can be made.
+std::string ShellLinkObjectError();
 }
