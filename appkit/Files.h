@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <optional>
 #include <string>
+#include "Owned.h"
 
 namespace appkit {
 
@@ -24,5 +25,10 @@ bool ForceDirectories(std::string Dir);
 
 // The full path of the running program's own executable file.
 std::string OwnFileName();
+
+// The running program's own file, opened for reading with only reading shared: while the handle is
+// held nobody can move, rename, replace or write that file, though the system lets a running
+// program's file be moved aside. Empty when it cannot be opened.
+FileHandle HoldOwnFile();
 
 }  // namespace appkit

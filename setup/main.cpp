@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <exception>
 #include "Application.h"
+#include "Files.h"
 #include "UnitMain.h"
 
 namespace {
@@ -20,6 +21,9 @@ void RestrictDllSearch() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();
+  // An install copies this file, by its name, as the uninstaller the system later starts elevated.
+  // Held from the start, it cannot be moved aside and another program put under its name meanwhile.
+  const appkit::FileHandle ownFile = appkit::HoldOwnFile();
   try {
     appkit::Application.SetTitle("Nimbara\xB0\xB2\xD7\xB0\xCF\xF2\xB5\xBC");  // Nimbara安装向导
     appkit::Application.Initialize();
