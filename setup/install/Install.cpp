@@ -56,7 +56,7 @@ std::vector<std::string> FinishInstall(const InstallPlan& plan) {
   // Each link asks for its shell folder anew; the Start-menu folder is made before each of its links.
   auto link = [&failed](int folderId, const char* name, const std::string& target, const char* description,
                          const std::string& icon) {
-    RunStep(failed, texts::ShortcutItem, name + 1, [&](std::string& item) {
+    RunStep(failed, texts::ShortcutItem, UnplacedName(name), [&](std::string& item) {
       const std::string folder = NeededShellFolder(folderId);
       if (folderId == CSIDL_STARTMENU) appkit::ForceDirectories(folder + layout::StartMenuFolder);
       item = folder + name;
@@ -79,11 +79,9 @@ std::vector<std::string> FinishInstall(const InstallPlan& plan) {
       {layout::UninstallStringValue, "\"" + uninstaller + "\" " + layout::UninstallArgument},
   };
   for (const auto& value : values)
-    RunStep(failed, texts::RegistryValueItem,
-            std::string(layout::LocalMachineName) + "\\" + layout::UninstallKey + "\\" + value.name,
-            [&value](std::string&) {
-              return WriteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value.name, value.data);
-            });
+    RunStep(failed, texts::RegistryValueItem, layout::UninstallValuePath(value.name), [&value](std::string&) {
+      return WriteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value.name, value.data);
+    });
 
   RunStep(failed, texts::UninstallerItem, uninstaller, [&uninstaller](std::string&) {
     // The running copy cannot replace itself (a repair started from the uninstaller copy); it is then

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Every name the setup program puts on the machine or takes off it, each written here once (the
 // words the window shows are in Texts.h). A path is formed where it is used,
 // by plain concatenation of a root (BaseDir, InstallDir, a shell folder) and one of these literals:
@@ -71,5 +72,10 @@ inline constexpr char UninstallPageUrl[] = NIMBARA_UNINSTALL_PAGE_URL;
 
 // The registry root as the user reads it in a failed value's line.
 inline constexpr char LocalMachineName[] = "HKEY_LOCAL_MACHINE";
+
+// A value of the uninstall key by its whole name, as a failed value's line reads it.
+inline std::string UninstallValuePath(const char* Value) {
+  return std::string(LocalMachineName) + "\\" + UninstallKey + "\\" + Value;
+}
 
 }  // namespace layout

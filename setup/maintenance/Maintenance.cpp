@@ -23,19 +23,29 @@ bool RegValueRemains(HKEY Root, const std::string& SubKey, const std::string& Va
   return status != ERROR_FILE_NOT_FOUND;
 }
 
+// Deletes the current user's desktop link; Link gets its path once the desktop is found. ERROR_SUCCESS
+// when it is gone afterwards (a successful delete counts even while another handle keeps the file
+// visible until it closes), else the system's reason. Raises MissingFolderError.
+DWORD DeleteDesktopLink(std::string& Link) {
+  Link = NeededShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
+  if (DeleteFileA(Link.c_str())) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return appkit::IsGone(Link) ? ERROR_SUCCESS : error;
+}
+
 }  // namespace
 
 std::vector<std::string> RemoveDesktopIcon() {
-  std::string link;
+  std::string link = UnplacedName(layout::DesktopLink);
+  std::string reason;
   try {
-    link = NeededShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
+    const DWORD error = DeleteDesktopLink(link);
+    if (error == ERROR_SUCCESS) return {};
+    reason = appkit::SysErrorMessage(error);
   } catch (const MissingFolderError& error) {
-    return {std::string(texts::ShortcutItem) + " " + (layout::DesktopLink + 1), error.what()};
+    reason = error.what();
   }
-  // A successful delete counts even while another handle keeps the file visible until it closes.
-  const DWORD error = DeleteFileA(link.c_str()) ? ERROR_SUCCESS : GetLastError();
-  if (error == ERROR_SUCCESS || appkit::IsGone(link)) return {};
-  return {std::string(texts::ShortcutItem) + " " + link, appkit::SysErrorMessage(error)};
+  return {std::string(texts::ShortcutItem) + " " + link, reason};
 }
 
 std::vector<std::string> Uninstall(const std::string& BaseDir) {
@@ -47,18 +57,15 @@ std::vector<std::string> Uninstall(const std::string& BaseDir) {
   Sleep(800);
 
   std::vector<std::string> remaining;
-  RunStep(remaining, texts::ShortcutItem, layout::DesktopLink + 1, [](std::string& link) {
-    link = NeededShellFolder(CSIDL_DESKTOP) + layout::DesktopLink;
-    return DeleteFileA(link.c_str()) || appkit::IsGone(link);
-  });
+  RunStep(remaining, texts::ShortcutItem, UnplacedName(layout::DesktopLink),
+          [](std::string& link) { return DeleteDesktopLink(link) == ERROR_SUCCESS; });
   for (const char* value : {layout::DisplayNameValue, layout::DisplayIconValue, layout::UninstallStringValue}) {
-    RunStep(remaining, texts::RegistryValueItem,
-            std::string(layout::LocalMachineName) + "\\" + layout::UninstallKey + "\\" + value, [value](std::string&) {
-              DeleteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
-              return !RegValueRemains(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
-            });
+    RunStep(remaining, texts::RegistryValueItem, layout::UninstallValuePath(value), [value](std::string&) {
+      DeleteRegValue(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
+      return !RegValueRemains(HKEY_LOCAL_MACHINE, layout::UninstallKey, value);
+    });
   }
-  RunStep(remaining, texts::FolderItem, layout::StartMenuFolder + 1, [](std::string& folder) {
+  RunStep(remaining, texts::FolderItem, UnplacedName(layout::StartMenuFolder), [](std::string& folder) {
     folder = NeededShellFolder(CSIDL_STARTMENU) + layout::StartMenuFolder;
     return DeleteDirTree(folder);
   });
