@@ -51,17 +51,9 @@ std::string OwnFileName() {
 }
 
 FileHandle HoldOwnFile() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return FileHandle();
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  // By the name the program reads itself by, so the file held is the one that is read.
+  return FileHandle(CreateFileW(AnsiToWide(OwnFileName()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
 }
 
 }  // namespace appkit
